@@ -1,0 +1,161 @@
+#pragma once
+// Command targets and message maps: plain tables of (message, notification code, id) -> handler.
+
+#include <span>
+#include <string>
+#include <typeinfo>
+#include <type_traits>
+
+#include "platform/Messages.h"
+#include "platform/text/CString.h"
+
+class CObject;
+class CCmdTarget;
+class CCmdUI;
+class CWnd;
+class CDC;
+struct CREATESTRUCT;
+struct HBRUSH__;
+using HBRUSH = const HBRUSH__*;
+
+struct CRuntimeClass {
+    const char* m_lpszClassName;
+    CObject* (*m_pfnCreateObject)(); // the caller owns the new object
+    CObject* CreateObject() const { return m_pfnCreateObject(); }
+};
+
+class CObject {
+public:
+    virtual ~CObject() = default;
+};
+
+// The runtime class of T, for classes the framework creates (document, frame, view).
+template <class T> const CRuntimeClass* RuntimeClass() {
+    static constexpr CRuntimeClass rc{typeid(T).name(), [] { return static_cast<CObject*>(new T); }};
+    return &rc;
+}
+
+using MsgThunk = LRESULT (*)(CCmdTarget& target, WPARAM wParam, LPARAM lParam);
+
+struct MessageEntry {
+    UINT message; // WM_COMMAND for commands, update handlers and control notifications
+    UINT code;    // CN_COMMAND, CN_UPDATE_COMMAND_UI or a control's notification code
+    UINT id;      // command or control id; 0 for window messages
+    UINT lastId;  // for a range of ids, else equal to id
+    MsgThunk thunk;
+};
+
+struct MessageMap {
+    const MessageMap* (*base)(); // null at the root
+    std::span<const MessageEntry> entries;
+};
+
+// What WM_CTLCOLOR carries in its lParam.
+struct CtlColorParams {
+    CDC* pDC;
+    CWnd* pWnd;
+    UINT nCtlColor;
+};
+
+// The state of a menu item, toolbar button or accelerator before its command runs.
+class CCmdUI {
+public:
+    UINT m_nID = 0;
+    virtual ~CCmdUI() = default;
+    virtual void Enable(BOOL bOn = TRUE) { m_bEnabled = bOn != 0; }
+    virtual void SetCheck(int nCheck = 1) { m_nCheck = nCheck; }
+    bool m_bEnabled = false;
+    int m_nCheck = 0;
+    bool m_bEnableChanged = false; // set by the routing when some target answered
+};
+
+class CCmdTarget : public CObject {
+public:
+    ~CCmdTarget() override = default;
+    virtual const MessageMap* GetMessageMap() const { return GetThisMessageMap(); }
+    static const MessageMap* GetThisMessageMap();
+
+    // Runs the command (nCode CN_COMMAND) or its update handler (CN_UPDATE_COMMAND_UI, with
+    // pCmdUI) when this target's map has an entry for it; TRUE when it had one.
+    virtual BOOL OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI);
+};
+
+// Builders of message-map entries. Handler signatures follow the messages they crack.
+namespace msgmap {
+
+template <class F> struct MemberOf;
+template <class C, class R, class... A> struct MemberOf<R (C::*)(A...)> {
+    using Class = C;
+};
+
+template <auto F> using ClassOf = typename MemberOf<decltype(F)>::Class;
+
+template <auto F> LRESULT CommandThunk(CCmdTarget& t, WPARAM, LPARAM) {
+    (static_cast<ClassOf<F>&>(t).*F)();
+    return 1;
+}
+
+template <auto F> LRESULT CommandRangeThunk(CCmdTarget& t, WPARAM id, LPARAM) {
+    (static_cast<ClassOf<F>&>(t).*F)(static_cast<UINT>(id));
+    return 1;
+}
+
+template <auto F> LRESULT UpdateThunk(CCmdTarget& t, WPARAM, LPARAM l) {
+    (static_cast<ClassOf<F>&>(t).*F)(reinterpret_cast<CCmdUI*>(l));
+    return 1;
+}
+
+} // namespace msgmap
+
+// A command from a menu, accelerator or toolbar: void Handler().
+template <UINT Id, auto F> constexpr MessageEntry OnCommand() {
+    return {WM_COMMAND, CN_COMMAND, Id, Id, &msgmap::CommandThunk<F>};
+}
+// Commands First..Last: void Handler(UINT id).
+template <UINT First, UINT Last, auto F> constexpr MessageEntry OnCommandRange() {
+    return {WM_COMMAND, CN_COMMAND, First, Last, &msgmap::CommandRangeThunk<F>};
+}
+// The update handler of a command: void Handler(CCmdUI*).
+template <UINT Id, auto F> constexpr MessageEntry OnUpdateCommand() {
+    return {WM_COMMAND, CN_UPDATE_COMMAND_UI, Id, Id, &msgmap::UpdateThunk<F>};
+}
+// A control's notification, such as CBN_SELCHANGE from a combo box: void Handler().
+template <UINT Code, UINT Id, auto F> constexpr MessageEntry OnNotify() {
+    return {WM_COMMAND, Code, Id, Id, &msgmap::CommandThunk<F>};
+}
+
+// Window messages; Handler's signature is that of the message:
+//   WM_CREATE        int Handler(CREATESTRUCT*)
+//   WM_DESTROY, WM_CLOSE   void Handler()
+//   WM_CHAR, WM_KEYDOWN, WM_KEYUP   void Handler(UINT nChar, UINT nRepCnt, UINT nFlags)
+//   WM_CTLCOLOR      HBRUSH Handler(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+//   WM_DROPFILES     void Handler(std::span<const std::string> paths)
+template <UINT Msg, auto F> constexpr MessageEntry OnMessage();
+
+namespace msgmap {
+template <UINT Msg, auto F> LRESULT MessageThunk(CCmdTarget& t, WPARAM w, LPARAM l) {
+    auto& obj = static_cast<ClassOf<F>&>(t);
+    if constexpr (Msg == WM_CREATE) {
+        return (obj.*F)(reinterpret_cast<CREATESTRUCT*>(l));
+    } else if constexpr (Msg == WM_DESTROY || Msg == WM_CLOSE) {
+        (obj.*F)();
+        return 0;
+    } else if constexpr (Msg == WM_CHAR || Msg == WM_KEYDOWN || Msg == WM_KEYUP) {
+        (obj.*F)(static_cast<UINT>(w), static_cast<UINT>(l & 0xFFFF),
+                 static_cast<UINT>((l >> 16) & 0xFFFF));
+        return 0;
+    } else if constexpr (Msg == WM_CTLCOLOR) {
+        auto* p = reinterpret_cast<CtlColorParams*>(l);
+        return reinterpret_cast<LRESULT>((obj.*F)(p->pDC, p->pWnd, p->nCtlColor));
+    } else if constexpr (Msg == WM_DROPFILES) {
+        (obj.*F)(*reinterpret_cast<const std::span<const std::string>*>(l));
+        return 0;
+    } else {
+        static_assert(Msg == WM_CREATE, "no cracker for this message");
+    }
+}
+} // namespace msgmap
+
+template <UINT Msg, auto F> constexpr MessageEntry OnMessage() {
+    return {Msg, 0, 0, 0, &msgmap::MessageThunk<Msg, F>};
+}

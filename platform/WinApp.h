@@ -1,0 +1,114 @@
+#pragma once
+// The application object: start-up, the message loop, command routing's last stop, the profile
+// store, the document template, the command line and the dialog service.
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/DocView.h"
+#include "platform/Resource.h"
+
+class CDialog;
+class AppProfile;
+
+class CCommandLineInfo {
+public:
+    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing };
+    int m_nShellCommand = FileNew;
+    std::string m_strFileName; // the system's own bytes
+    CString m_strPrinterName;
+    CString m_strDriverName;
+    CString m_strPortName;
+    BOOL m_bRunEmbedded = FALSE;
+    BOOL m_bRunAutomated = FALSE;
+    // One argument: a switch (after "-" or "/") or a plain argument.
+    virtual void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast);
+    virtual ~CCommandLineInfo() = default;
+};
+
+// Every modal exchange goes through here; tests put a scripted responder in its place.
+class DialogResponder {
+public:
+    virtual ~DialogResponder() = default;
+    // Returns IDOK, IDCANCEL, IDYES or IDNO.
+    virtual int MessageBox(std::string_view text, std::string_view caption, UINT nType) = 0;
+    // Runs the dialog modally; returns its result (IDOK, IDCANCEL).
+    virtual int DoModal(CDialog& dialog) = 0;
+    // A path to open or save (the system's own bytes), or nullopt when cancelled.
+    virtual std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
+                                                  std::string_view initialPath) = 0;
+};
+
+class CWinApp : public CCmdTarget {
+public:
+    // No name: the application name comes from string AFX_IDS_APP_TITLE.
+    explicit CWinApp(const char* lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+    virtual int Run();
+
+    // Profile store: after SetRegistryKey the values live under software\<key>\<app name>.
+    void SetRegistryKey(std::string_view key);
+    std::int32_t GetProfileInt(std::string_view section, std::string_view entry, int nDefault);
+    CString GetProfileString(std::string_view section, std::string_view entry,
+                             std::string_view lpszDefault = {});
+    BOOL WriteProfileInt(std::string_view section, std::string_view entry, int nValue);
+    BOOL WriteProfileString(std::string_view section, std::string_view entry,
+                            std::string_view value);
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+
+    void AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate);
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    CDocument* OpenDocumentFile(const char* lpszFileName);
+
+    BOOL OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI) override;
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const MessageMap* GetThisMessageMap();
+
+    // The layer's services.
+    const res::ResourceSet& Resources() const { return *m_pResources; }
+    std::optional<std::string_view> LoadString(UINT nID) const;
+    DialogResponder& Dialogs();
+    void SetDialogResponder(DialogResponder* pResponder); // null: the real dialogs
+
+    CWnd* m_pMainWnd = nullptr;
+    CString m_pszAppName;
+    std::vector<std::string> m_argv; // the command line, program first
+    int m_nCmdShow = SW_SHOW;
+
+protected:
+    void OnFileNew();
+    void OnAppExit();
+
+private:
+    friend int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources);
+    friend class AfxAppSession;
+    const res::ResourceSet* m_pResources = nullptr;
+    std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+    std::unique_ptr<AppProfile> m_pProfile;
+    std::unique_ptr<DialogResponder> m_pRealDialogs;
+    DialogResponder* m_pDialogs = nullptr;
+};
+
+CWinApp* AfxGetApp();
+
+// The program's entry: creates the desktop application, runs InitInstance and the message loop
+// of the one CWinApp object, then ExitInstance; returns the exit code.
+int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources);
+
+// Start-up stand-ins of the platform: the common controls and the control container need nothing
+// here; AfxOleInit starts the layer's desktop services (clipboard, drag and drop) and reports
+// whether they came up.
+void InitCommonControls();
+BOOL AfxOleInit();
+void AfxEnableControlContainer();
+
+// A modal message box captioned with the application name.
+int AfxMessageBox(std::string_view text, UINT nType = MB_OK);
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK);

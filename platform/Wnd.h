@@ -1,0 +1,174 @@
+#pragma once
+// Windows and messages. A CWnd stands for one native window of the layer; everything that reaches
+// it arrives as a message through WindowProc.
+
+#include <memory>
+#include <utility>
+#include <string_view>
+
+#include "platform/CmdTarget.h"
+
+struct CPoint {
+    int x = 0;
+    int y = 0;
+};
+
+struct CSize {
+    int cx = 0;
+    int cy = 0;
+};
+
+struct CRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    constexpr CRect() = default;
+    constexpr CRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
+    constexpr int Width() const { return right - left; }
+    constexpr int Height() const { return bottom - top; }
+    friend constexpr bool operator==(const CRect&, const CRect&) = default;
+};
+
+class CFrameWnd;
+
+struct CREATESTRUCT {
+    LPARAM lpCreateParams = 0;
+    CWnd* hwndParent = nullptr;
+    int cy = 0;
+    int cx = 0;
+    int y = 0;
+    int x = 0;
+    UINT style = 0;
+    CString lpszName;
+    CString lpszClass; // "EDIT", "STATIC", "COMBOBOX", "BUTTON" or a layer class
+    UINT dwExStyle = 0;
+    UINT id = 0; // the child window id (hMenu of a child)
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
+
+// A solid brush: what WM_CTLCOLOR handlers return for the background.
+struct HBRUSH__ {
+    COLORREF colour = 0;
+};
+
+class CBrush {
+public:
+    BOOL CreateSolidBrush(COLORREF colour) {
+        m_brush.colour = colour;
+        m_created = true;
+        return TRUE;
+    }
+    operator HBRUSH() const { return m_created ? &m_brush : nullptr; }
+
+private:
+    HBRUSH__ m_brush;
+    bool m_created = false;
+};
+
+// The device context a WM_CTLCOLOR handler is given: the colours the control will draw with.
+class CDC {
+public:
+    COLORREF SetTextColor(COLORREF c) { return std::exchange(m_text, c); }
+    COLORREF SetBkColor(COLORREF c) { return std::exchange(m_bk, c); }
+    COLORREF GetTextColor() const { return m_text; }
+    COLORREF GetBkColor() const { return m_bk; }
+
+private:
+    COLORREF m_text = 0;
+    COLORREF m_bk = 0xFFFFFF;
+};
+
+COLORREF GetSysColor(int nIndex);
+HBRUSH GetSysColorBrush(int nIndex);
+int GetSystemMetrics(int nIndex);
+
+namespace platform::detail {
+class NativeWindow;
+}
+// The handle of a created window; null before creation and after destruction.
+using HWND = platform::detail::NativeWindow*;
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd();
+    ~CWnd() override; // destroys the window if it still exists
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    // Creation: PreCreateWindow, the native window, then WM_CREATE; FALSE when any step fails.
+    virtual BOOL CreateEx(UINT dwExStyle, std::string_view className, std::string_view windowName,
+                          UINT dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID,
+                          LPARAM lpCreateParams = 0);
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    // WM_DESTROY reaches this window while its children still exist.
+    virtual BOOL DestroyWindow();
+
+    HWND GetSafeHwnd() const;
+    UINT GetDlgCtrlID() const;
+    CWnd* GetParent() const;
+    CFrameWnd* GetParentFrame() const;
+    CWnd* GetDlgItem(int nID) const;
+    UINT GetStyle() const;
+    UINT GetExStyle() const;
+
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Queued on the UI thread's event queue; dropped if the window is gone by then.
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    void SetWindowText(std::string_view text);
+    void GetWindowText(CString& text) const;
+    CString GetWindowText() const;
+    int GetWindowTextLength() const;
+
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    void UpdateWindow();
+    void Invalidate(BOOL bErase = TRUE);
+    void SetFocus();
+    void MoveWindow(const CRect& rect, BOOL bRepaint = TRUE);
+    void GetWindowRect(CRect* rect) const; // screen coordinates
+    void GetClientRect(CRect* rect) const;
+    void DragAcceptFiles(BOOL bAccept = TRUE);
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+
+    // Every message that reaches the window, sent or posted, passes here first.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // What the native window does with a message: for a control, the control's own behaviour.
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Called after the native window is gone; the layer never deletes a CWnd by itself.
+    virtual void PostNcDestroy() {}
+
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const MessageMap* GetThisMessageMap();
+
+    // The layer's side of the window; for the layer only.
+    platform::detail::NativeWindow* Native() const { return m_native.get(); }
+    void AttachNative(std::unique_ptr<platform::detail::NativeWindow> native);
+
+protected:
+    // The default handling of the message being handled now.
+    LRESULT Default();
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    void OnClose();
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Colours of a child control about to be drawn; the default gives the system's colours.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+
+private:
+    struct CurrentMessage {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::unique_ptr<platform::detail::NativeWindow> m_native;
+    const CurrentMessage* m_current = nullptr;
+    friend class platform::detail::NativeWindow;
+};

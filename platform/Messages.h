@@ -1,6 +1,7 @@
 #pragma once
 // Message codes, styles and other numbers of the platform, as the application uses them.
 
+#include "platform/CommandIds.h"
 #include "platform/text/WinTypes.h"
 
 // Window messages.
@@ -122,11 +123,9 @@ inline constexpr UINT MB_ICONQUESTION = 0x0020;
 inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 inline constexpr UINT MB_ICONINFORMATION = 0x0040;
 
-// Dialog results and the ids of standard buttons.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
+// Message box results beside IDOK and IDCANCEL (platform/CommandIds.h).
+inline constexpr UINT IDYES = 6;
+inline constexpr UINT IDNO = 7;
 
 // Virtual-key codes the layer names.
 inline constexpr UINT VK_BACK = 0x08;

@@ -1,0 +1,185 @@
+#include "platform/profile/AppProfile.h"
+
+#include <array>
+
+using profile::Hive;
+using profile::Key;
+using profile::Value;
+
+namespace {
+
+constexpr std::string_view kSoftware = "software";
+
+bool IsValidPath(std::string_view path) {
+    return profile::SplitKeyPath(path).has_value();
+}
+
+// Deletes the last key of a path below `base`, with everything below it.
+bool DeleteKeyAt(Key& base, std::string_view path) {
+    auto names = profile::SplitKeyPath(path);
+    if (!names || names->empty())
+        return false;
+    std::string_view last = names->back();
+    Key* parent = &base;
+    if (names->size() > 1)
+        parent = base.Open(path.substr(0, static_cast<std::size_t>(last.data() - path.data()) - 1));
+    return parent && parent->DeleteSubkey(last);
+}
+
+} // namespace
+
+AppProfile::AppProfile(std::string_view appName) : m_appName(appName) {}
+
+AppProfile::AppProfile(std::string_view appName, std::filesystem::path hiveFile)
+    : m_appName(appName), m_fixedFile(true), m_store(std::in_place, std::move(hiveFile)) {}
+
+void AppProfile::SetRegistryKey(std::string_view key) {
+    m_registryKey = key;
+    if (m_fixedFile)
+        return;
+    if (auto file = profile::ProfileStore::DefaultFile())
+        m_store.emplace(std::move(*file));
+    else
+        m_store.reset();
+}
+
+bool AppProfile::Pointed() const {
+    return m_store && !m_registryKey.empty() && !m_appName.empty() && IsValidPath(m_registryKey) &&
+           IsValidPath(m_appName);
+}
+
+Key* AppProfile::SectionKey(Hive& hive, std::string_view section, bool create,
+                            bool& created) const {
+    Key* key = hive.Root().FindSubkey(kSoftware);
+    for (std::string_view path :
+         std::array{std::string_view(m_registryKey), std::string_view(m_appName), section}) {
+        if (!key)
+            return nullptr;
+        Key* next = key->Open(path);
+        if (!next && create) {
+            next = key->Create(path);
+            created = created || next != nullptr;
+        }
+        key = next;
+    }
+    return key;
+}
+
+std::optional<Value> AppProfile::ReadValue(std::string_view section, std::string_view entry) {
+    if (!Pointed() || !IsValidPath(section))
+        return std::nullopt;
+    auto hive = m_store->Read();
+    if (!hive || !hive->Root().FindSubkey(kSoftware))
+        return std::nullopt;
+    bool created = false;
+    if (const Key* key = SectionKey(*hive, section, false, created)) {
+        const Value* value = key->FindValue(entry);
+        return value ? std::optional<Value>(*value) : std::nullopt;
+    }
+    // Some level is missing: create it under the lock, and read what the file holds by then.
+    std::optional<Value> found;
+    bool reached = false;
+    bool written = m_store->Update([&](Hive& fresh) {
+        Key* key = SectionKey(fresh, section, true, created);
+        if (!key)
+            return false;
+        reached = true;
+        if (const Value* value = key->FindValue(entry))
+            found = *value;
+        return created;
+    });
+    return written && reached ? found : std::nullopt;
+}
+
+bool AppProfile::WriteValue(std::string_view section, std::string_view entry, std::uint32_t type,
+                            std::string_view data) {
+    if (!Pointed() || !IsValidPath(section))
+        return false;
+    bool reached = false;
+    bool written = m_store->Update([&](Hive& hive) {
+        bool created = false;
+        Key* key = SectionKey(hive, section, true, created);
+        if (!key)
+            return false;
+        reached = true;
+        const Value* old = key->FindValue(entry);
+        if (old && old->type == type && old->data == data)
+            return created;
+        key->SetValue(entry, type, data);
+        return true;
+    });
+    return written && reached;
+}
+
+std::int32_t AppProfile::GetProfileInt(std::string_view section, std::string_view entry,
+                                       std::int32_t nDefault) {
+    auto value = ReadValue(section, entry);
+    if (!value || value->data.size() > 4)
+        return nDefault;
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < value->data.size(); ++i)
+        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(value->data[i])) << (8 * i);
+    return static_cast<std::int32_t>(bits);
+}
+
+CString AppProfile::GetProfileString(std::string_view section, std::string_view entry,
+                                     std::string_view defaultText) {
+    auto value = ReadValue(section, entry);
+    if (!value)
+        return CString(defaultText);
+    std::string text = std::move(value->data);
+    if (auto zero = text.find('\0'); zero != std::string::npos)
+        text.resize(zero);
+    return CString(std::move(text));
+}
+
+bool AppProfile::WriteProfileInt(std::string_view section, std::string_view entry,
+                                 std::int32_t value) {
+    auto bits = static_cast<std::uint32_t>(value);
+    std::string data;
+    for (int i = 0; i < 4; ++i)
+        data += static_cast<char>(bits >> (8 * i) & 0xFF);
+    return WriteValue(section, entry, profile::REG_DWORD, data);
+}
+
+bool AppProfile::WriteProfileString(std::string_view section, std::string_view entry,
+                                    std::string_view text) {
+    std::string data(text);
+    data += '\0';
+    return WriteValue(section, entry, profile::REG_SZ, data);
+}
+
+bool AppProfile::DeleteProfileValue(std::string_view section, std::string_view entry) {
+    if (!Pointed() || !IsValidPath(section))
+        return false;
+    bool reached = false;
+    bool written = m_store->Update([&](Hive& hive) {
+        bool created = false;
+        Key* key = SectionKey(hive, section, true, created);
+        if (!key)
+            return false;
+        reached = true;
+        return key->DeleteValue(entry) || created;
+    });
+    return written && reached;
+}
+
+bool AppProfile::Unregister() {
+    if (!Pointed())
+        return false;
+    bool reached = false;
+    bool written = m_store->Update([&](Hive& hive) {
+        Key* software = hive.Root().FindSubkey(kSoftware);
+        if (!software)
+            return false;
+        reached = true;
+        Key* registryKey = software->Open(m_registryKey);
+        if (!registryKey)
+            return false;
+        bool changed = DeleteKeyAt(*registryKey, m_appName);
+        if (registryKey->IsEmpty())
+            changed = DeleteKeyAt(*software, m_registryKey) || changed;
+        return changed;
+    });
+    return written && reached;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The application object's profile operations: values under
+// HKCU\software\<registry key>\<application name>\<section>, read and written by the rules the
+// application relies on.
+//
+// Every call walks the whole path again. "software" is only opened: without it nothing can be
+// reached (reads give the default, writes fail). The levels below it are created where missing,
+// by reads too, so a first read leaves the empty keys behind; a read with nothing missing writes
+// nothing. Before SetRegistryKey the operations give defaults and write nothing.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/profile/ProfileStore.h"
+#include "platform/text/CString.h"
+
+class AppProfile {
+  public:
+    // The hive at its default place, looked up when SetRegistryKey is called: the environment
+    // is read then, not when the application object is built.
+    explicit AppProfile(std::string_view appName = {});
+    AppProfile(std::string_view appName, std::filesystem::path hiveFile);
+
+    void SetAppName(std::string_view name) { m_appName = name; }
+    void SetRegistryKey(std::string_view key);
+
+    // 4 bytes whatever the type; more than 4 give the default, fewer the low bytes.
+    std::int32_t GetProfileInt(std::string_view section, std::string_view entry,
+                               std::int32_t nDefault);
+    // Any type; the bytes up to the first zero, or all of them. An empty text stays empty.
+    CString GetProfileString(std::string_view section, std::string_view entry,
+                             std::string_view defaultText);
+    // REG_DWORD, 4 bytes little-endian.
+    bool WriteProfileInt(std::string_view section, std::string_view entry, std::int32_t value);
+    // REG_SZ: the text and one zero byte.
+    bool WriteProfileString(std::string_view section, std::string_view entry,
+                            std::string_view text);
+    bool DeleteProfileValue(std::string_view section, std::string_view entry);
+
+    // Deletes the application's key with everything below it, then the registry key when
+    // nothing is left in it. True when the store could be reached and no application key is left.
+    bool Unregister();
+
+    // nullptr before SetRegistryKey when the hive is at its default place, or without a home.
+    profile::ProfileStore* Store() { return m_store ? &*m_store : nullptr; }
+
+  private:
+    bool Pointed() const;
+    profile::Key* SectionKey(profile::Hive& hive, std::string_view section, bool create,
+                             bool& created) const;
+    std::optional<profile::Value> ReadValue(std::string_view section, std::string_view entry);
+    bool WriteValue(std::string_view section, std::string_view entry, std::uint32_t type,
+                    std::string_view data);
+
+    std::string m_appName;
+    std::string m_registryKey;
+    bool m_fixedFile = false;
+    std::optional<profile::ProfileStore> m_store;
+};

@@ -8,10 +8,15 @@
 // row 13, the NEC-selected IBM extensions, some IBM extensions) becomes that character followed
 // by an invisible variation selector, U+FE00 for the first further code and U+FE01 for the second.
 //
+// How Decode splits bytes that are no character: a lead byte followed by a trail byte (0x40-0x7E,
+// 0x80-0xFC) always takes it, so an undefined pair gives two markers; a lead byte followed by
+// anything else, or by nothing, gives one marker and the next byte is decoded on its own.
+//
 // Encode takes text entering the editor: U+000A, U+000D, CR LF and U+2029 become CR LF; the
 // markers above give back their bytes; the signs that other Japanese mappings produce (U+2014,
 // U+00A6 and the like) become their code page 932 counterparts; any other character the code
-// page lacks becomes "?".
+// page lacks becomes "?": a lone surrogate, a character beyond the BMP (one "?" for the pair) and
+// a variation selector that does not follow a character with that variant.
 
 #include <cstddef>
 #include <optional>
@@ -23,15 +28,22 @@ namespace cp932 {
 constexpr bool IsLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
+constexpr bool IsTrailByte(unsigned char b) {
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
 
 std::u16string Decode(std::string_view bytes);
 std::string Encode(std::u16string_view text);
+// Encode, appending to out, so that a caller can reuse its buffer.
+void AppendEncoded(std::u16string_view text, std::string& out);
 
 // The number of bytes Encode(text) gives, in one pass and without allocating.
 std::size_t EncodedLength(std::u16string_view text);
 
 // Well-formed code page 932 to UTF-8 and back, for files that people read; nullopt when the
-// input is not well formed or the code page lacks a character.
+// input is not well formed or the code page lacks a character. Unlike Decode and Encode, CR and
+// LF stay as they are and no markers are made or taken. A duplicate code keeps its variation
+// selector, so FromUtf8(*ToUtf8(b)) == b whenever ToUtf8(b) succeeds.
 std::optional<std::string> ToUtf8(std::string_view bytes);
 std::optional<std::string> FromUtf8(std::string_view utf8);
 

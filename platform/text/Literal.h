@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/text/Cp932Table.h"
+
 namespace cp932 {
-namespace table {
-#include "platform/text/cp932_table.inc"
-}
 
 template <std::size_t N> struct Utf8Literal {
     char chars[N]{};
@@ -61,4 +60,6 @@ template <Utf8Literal S> consteval auto ToCp932() {
 
 } // namespace cp932
 
-template <cp932::Utf8Literal S> consteval auto operator""_sj() { return cp932::ToCp932<S>(); }
+template <cp932::Utf8Literal S> consteval auto operator""_sj() {
+    return cp932::ToCp932<S>();
+}

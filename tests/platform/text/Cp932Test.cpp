@@ -1,0 +1,242 @@
+// The codec's own rules: what enters as what, the lossless markers, and random round trips.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/Cp932.h"
+#include "tests/platform/text/TestText.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+using cp932_test::Hex;
+
+struct EncodeCase {
+    const char* name;
+    std::u16string_view text;
+    std::string_view bytes;
+};
+
+void ExpectEncodes(const EncodeCase& c) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Hex(cp932::Encode(c.text)), Hex(c.bytes));
+    EXPECT_EQ(cp932::EncodedLength(c.text), c.bytes.size());
+}
+
+TEST(Cp932Encode, EntersForeignSignsAsTheirCounterpartsAndTheRestAsQuestionMarks) {
+    const EncodeCase cases[] = {
+        {"wave dash", u"\u301C", "\x81\x60"},
+        {"double vertical line", u"\u2016", "\x81\x61"},
+        {"minus sign", u"\u2212", "\x81\x7C"},
+        {"cent sign", u"\u00A2", "\x81\x91"},
+        {"pound sign", u"\u00A3", "\x81\x92"},
+        {"not sign", u"\u00AC", "\x81\xCA"},
+        {"em dash", u"\u2014", "\x81\x5C"},
+        {"broken bar", u"\u00A6", "\xFA\x55"},
+        {"e acute", u"caf\u00E9", "caf?"},
+        {"hangul", u"\uD55C\uAE00", "??"},
+        {"emoji is one character", u"a\U0001F600b", "a?b"},
+        {"kanji beyond the BMP", u"\U00020BB7", "?"},
+        {"lone high surrogate",
+         u"a\xD83D"
+         u"b",
+         "a?b"},
+        {"lone low surrogate", u"\xDE00", "?"},
+        {"low before high", u"\xDE00\xD83D", "??"},
+        {"high at the end", u"\xD83D", "?"},
+        {"marker of a lead byte", u"\uF782", "\x82"},
+    };
+    for (const auto& c : cases)
+        ExpectEncodes(c);
+}
+
+TEST(Cp932Encode, JoinsLineBreaksAndVariationSelectorsWithWhatComesBefore) {
+    const EncodeCase cases[] = {
+        {"LF", u"a\nb", "a\r\nb"},
+        {"CR", u"a\rb", "a\r\nb"},
+        {"CR LF is one break", u"a\r\nb", "a\r\nb"},
+        {"paragraph separator", u"a\u2029b", "a\r\nb"},
+        {"LF CR is two breaks", u"\n\r", "\r\n\r\n"},
+        {"CR CR LF", u"\r\r\n", "\r\n\r\n"},
+        {"CR LF LF", u"\r\n\n", "\r\n\r\n"},
+        {"markers of CR and LF", u"\uF70D\uF70A", "\r\n"},
+        {"NEC row 13 duplicate", u"\u2252\uFE00", "\x87\x90"},
+        {"selector the character lacks", u"\u2252\uFE01", "\x81\xE0?"},
+        {"NEC-selected duplicate", u"\uFFE2\uFE00", "\xEE\xF9"},
+        {"IBM duplicate", u"\uFFE2\uFE01", "\xFA\x54"},
+        {"IBM kanji is preferred", u"\u7E8A", "\xFA\x5C"},
+        {"NEC-selected kanji", u"\u7E8A\uFE00", "\xED\x40"},
+        {"two selectors", u"\u2252\uFE00\uFE00", "\x87\x90?"},
+        {"selector alone", u"\uFE00", "?"},
+        {"selector after ASCII", u"a\uFE00", "a?"},
+        {"selector after a line break", u"\n\uFE00", "\r\n?"},
+    };
+    for (const auto& c : cases)
+        ExpectEncodes(c);
+}
+
+TEST(Cp932Decode, KeepsEveryByteThatIsNoCharacter) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        std::u16string_view text;
+    };
+    const Case cases[] = {
+        {"lead at the end", "a\x82", u"a\uF782"},
+        {"lead before a space", "\x82 a", u"\uF782 a"},
+        {"lead before DEL", "\x82\x7F", u"\uF782\x7F"},
+        {"lead before 0xFD", "\x82\xFD", u"\uF782\uF8F1"},
+        {"lead before CR LF", "\x82\r\n", u"\uF782\n"},
+        {"lead before a zero byte", "\x82\0a"sv, u"\uF782\0a"sv},
+        {"undefined pair", "\x82\x40", u"\uF782\uF740"},
+        {"undefined pair of leads", "\x85\x85", u"\uF785\uF785"},
+        {"lone CR", "a\rb", u"a\uF70Db"},
+        {"lone LF", "a\nb", u"a\uF70Ab"},
+        {"CR LF", "a\r\nb", u"a\nb"},
+        {"CR CR LF", "\r\r\n", u"\uF70D\n"},
+        {"LF CR", "\n\r", u"\uF70A\uF70D"},
+        {"preferred code", "\x81\xE0", u"\u2252"},
+        {"NEC row 13", "\x87\x90", u"\u2252\uFE00"},
+        {"IBM code after NEC row 13", "\xFA\x4A", u"\u2160\uFE00"},
+        {"NEC-selected, first of two", "\xEE\xF9", u"\uFFE2\uFE00"},
+        {"IBM, second of two", "\xFA\x54", u"\uFFE2\uFE01"},
+        {"NEC-selected kanji", "\xED\x40", u"\u7E8A\uFE00"},
+        {"single bytes beyond ASCII", "\x80\xA0\xFD\xFE\xFF", u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string text = cp932::Decode(c.bytes);
+        EXPECT_EQ(Hex(text), Hex(c.text));
+        EXPECT_EQ(Hex(cp932::Encode(text)), Hex(c.bytes));
+        EXPECT_EQ(cp932::EncodedLength(text), c.bytes.size());
+    }
+}
+
+// Bytes chosen to hit the awkward cases often: lead bytes, CR and LF, bytes outside the trail
+// range, single bytes that are no ASCII.
+std::string RandomBytes(std::mt19937& random) {
+    static constexpr unsigned char kAwkward[] = {0x0D, 0x0A, 0x0D, 0x0A, 0x00, 0x20, 0x3F, 0x40,
+                                                 0x7F, 0x80, 0xA0, 0xFC, 0xFD, 0xFE, 0xFF};
+    std::uniform_int_distribution<int> length(0, 40), kind(0, 9), any(0, 255);
+    std::string bytes(length(random), '\0');
+    for (char& b : bytes) {
+        switch (kind(random)) {
+        case 0:
+        case 1:
+        case 2:
+            b = static_cast<char>(std::uniform_int_distribution<int>(0x81, 0x9F)(random));
+            break;
+        case 3:
+            b = static_cast<char>(std::uniform_int_distribution<int>(0xE0, 0xFC)(random));
+            break;
+        case 4:
+        case 5:
+            b = static_cast<char>(kAwkward[std::uniform_int_distribution<std::size_t>(
+                0, std::size(kAwkward) - 1)(random)]);
+            break;
+        default:
+            b = static_cast<char>(any(random));
+        }
+    }
+    return bytes;
+}
+
+TEST(Cp932Decode, RandomBytesComeBackExactly) {
+    std::mt19937 random(932);
+    for (int n = 0; n < 50000; ++n) {
+        const std::string bytes = RandomBytes(random);
+        const std::u16string text = cp932::Decode(bytes);
+        ASSERT_EQ(cp932::Encode(text), bytes) << Hex(bytes) << "-> " << Hex(text);
+        ASSERT_EQ(cp932::EncodedLength(text), bytes.size()) << Hex(text);
+        if (auto utf8 = cp932::ToUtf8(bytes)) {
+            ASSERT_EQ(cp932::FromUtf8(*utf8), bytes) << Hex(bytes);
+        }
+    }
+}
+
+TEST(Cp932Encode, LengthMatchesEncodeForRandomTexts) {
+    // Units whose bytes depend on their neighbours, with plain ones between them.
+    static constexpr char16_t kAwkward[] = {u'\r',  u'\n',  0x2029, 0xD83D, 0xDE00, 0xDBFF, 0xDC00,
+                                            0xFE00, 0xFE01, 0x2252, 0xFFE2, 0x2235, 0x7E8A, 0xF70D,
+                                            0xF70A, 0xF781, u'a',   0x3042, 0x6F22, 0xFF76};
+    std::mt19937 random(2029);
+    std::uniform_int_distribution<int> length(0, 40), kind(0, 3), any(0, 0xFFFF);
+    std::uniform_int_distribution<std::size_t> awkward(0, std::size(kAwkward) - 1);
+    for (int n = 0; n < 50000; ++n) {
+        std::u16string text(length(random), u'\0');
+        for (char16_t& u : text)
+            u = kind(random) == 0 ? static_cast<char16_t>(any(random)) : kAwkward[awkward(random)];
+        ASSERT_EQ(cp932::EncodedLength(text), cp932::Encode(text).size()) << Hex(text);
+    }
+}
+
+TEST(Cp932Encode, AppendsToWhatIsThere) {
+    std::string bytes = "\x82";
+    cp932::AppendEncoded(u"\u3042\n", bytes);
+    cp932::AppendEncoded(u"", bytes);
+    cp932::AppendEncoded(u"a", bytes);
+    EXPECT_EQ(Hex(bytes), Hex("\x82\x82\xA0\r\na"));
+}
+
+TEST(Cp932Utf8, TakesOnlyWellFormedCodePage932) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        std::optional<std::string_view> utf8;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"Japanese", "\x92\xE2\x8E\x7E\x82\xB7\x82\xE9", "停止する"},
+        {"half-width katakana", "\xB6\xC5", "ｶﾅ"},
+        {"line breaks stay", "a\r\nb\nc\r", "a\r\nb\nc\r"},
+        {"zero byte", "a\0b"sv, "a\0b"sv},
+        {"single bytes beyond ASCII", "\x80\xA0\xFD", "\u0080\uF8F0\uF8F1"},
+        {"duplicate keeps its selector", "\x87\x90", "\u2252\uFE00"},
+        {"lead at the end", "a\x82", std::nullopt},
+        {"undefined pair", "\x82\x40", std::nullopt},
+        {"lead before a space", "\x82 ", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cp932::ToUtf8(c.bytes), c.utf8);
+        if (c.utf8) {
+            EXPECT_EQ(cp932::FromUtf8(*c.utf8), c.bytes);
+        }
+    }
+}
+
+TEST(Cp932Utf8, RefusesWhatTheCodePageLacksAndIllFormedUtf8) {
+    struct Case {
+        const char* name;
+        std::string_view utf8;
+        std::optional<std::string_view> bytes;
+    };
+    const Case cases[] = {
+        {"wave dash enters", "\u301C", "\x81\x60"},
+        {"em dash enters", "\u2014", "\x81\x5C"},
+        {"NEC-selected kanji is not chosen", "\u7E8A", "\xFA\x5C"},
+        {"e acute", "caf\u00E9", std::nullopt},
+        {"emoji", "\U0001F600", std::nullopt},
+        {"marker", "\uF782", std::nullopt},
+        {"paragraph separator", "\u2029", std::nullopt},
+        {"selector the character lacks", "\u2252\uFE01", std::nullopt},
+        {"selector alone", "\uFE00", std::nullopt},
+        {"overlong", "\xC0\x80", std::nullopt},
+        {"overlong three bytes", "\xE0\x80\xAF", std::nullopt},
+        {"truncated", "\xE3\x81", std::nullopt},
+        {"stray continuation", "a\x80", std::nullopt},
+        {"encoded surrogate", "\xED\xA0\x80", std::nullopt},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cp932::FromUtf8(c.utf8), c.bytes);
+    }
+}
+
+} // namespace

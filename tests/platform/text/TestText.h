@@ -1,0 +1,56 @@
+#pragma once
+// Helpers shared by the codec tests: readable dumps and UTF-8 of UTF-16 test texts.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace cp932_test {
+
+inline std::string Hex(std::string_view bytes) {
+    std::string s;
+    char buffer[4];
+    for (unsigned char b : bytes) {
+        std::snprintf(buffer, sizeof buffer, "%02X ", b);
+        s += buffer;
+    }
+    return s;
+}
+
+inline std::string Hex(std::u16string_view text) {
+    std::string s;
+    char buffer[8];
+    for (char16_t u : text) {
+        std::snprintf(buffer, sizeof buffer, "%04X ", static_cast<unsigned>(u));
+        s += buffer;
+    }
+    return s;
+}
+
+// UTF-8 of well-formed UTF-16.
+inline std::string Utf8(std::u16string_view text) {
+    std::string s;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            s += static_cast<char>(c);
+        } else if (c < 0x800) {
+            s += static_cast<char>(0xC0 | c >> 6);
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            s += static_cast<char>(0xE0 | c >> 12);
+            s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | c >> 18);
+            s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return s;
+}
+
+} // namespace cp932_test

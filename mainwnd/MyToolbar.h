@@ -1,0 +1,13 @@
+#pragma once
+// The toolbar that carries the two count labels and draws them in blue.
+
+#include "platform/FrameWnd.h"
+
+class CMyToolbar : public CToolBar {
+public:
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const MessageMap* GetThisMessageMap();
+
+protected:
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+};

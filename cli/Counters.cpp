@@ -1,0 +1,92 @@
+#include "cli/Counters.h"
+
+#include "platform/text/Cp932.h"
+
+#include <cstring>
+
+void Cp932Counter::Feed(std::string_view chunk) {
+    if (m_done)
+        return;
+    const void* zero = std::memchr(chunk.data(), 0, chunk.size());
+    if (zero) {
+        m_count += static_cast<const char*>(zero) - chunk.data();
+        m_done = true;
+    } else {
+        m_count += static_cast<std::int64_t>(chunk.size());
+    }
+}
+
+void Utf8Counter::Fail(std::uint64_t offset) {
+    m_errorOffset = offset;
+    m_done = true;
+    m_units.clear();
+}
+
+void Utf8Counter::Put(char32_t c) {
+    if (c == 0) {
+        m_done = true;
+        return;
+    }
+    if (c == 0xFEFF && m_sequenceStart == 0)
+        return;
+    if (c < 0x10000) {
+        m_units += static_cast<char16_t>(c);
+    } else {
+        c -= 0x10000;
+        m_units += static_cast<char16_t>(0xD800 + (c >> 10));
+        m_units += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    }
+}
+
+void Utf8Counter::CountUnits() {
+    if (m_units.empty())
+        return;
+    std::size_t total = cp932::EncodedLength(m_units);
+    if (m_hasPrevious)
+        total -= cp932::EncodedLength(std::u16string_view(m_units).substr(0, 1));
+    m_count += static_cast<std::int64_t>(total);
+    m_units.erase(0, m_units.size() - 1);
+    m_hasPrevious = true;
+}
+
+void Utf8Counter::Feed(std::string_view chunk) {
+    for (std::size_t i = 0; i < chunk.size() && !m_done; ++i, ++m_offset) {
+        const auto b = static_cast<unsigned char>(chunk[i]);
+        if (m_needed > 0) {
+            if ((b & 0xC0) != 0x80) {
+                Fail(m_sequenceStart);
+                break;
+            }
+            m_partial = m_partial << 6 | (b & 0x3F);
+            if (--m_needed == 0) {
+                if (m_partial < m_minimum || m_partial > 0x10FFFF ||
+                    (m_partial >= 0xD800 && m_partial <= 0xDFFF)) {
+                    Fail(m_sequenceStart);
+                    break;
+                }
+                Put(m_partial);
+            }
+            continue;
+        }
+        m_sequenceStart = m_offset;
+        if (b < 0x80) {
+            Put(b);
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            m_partial = b & 0x1F, m_needed = 1, m_minimum = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            m_partial = b & 0x0F, m_needed = 2, m_minimum = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            m_partial = b & 0x07, m_needed = 3, m_minimum = 0x10000;
+        } else {
+            Fail(m_offset);
+            break;
+        }
+    }
+    if (!m_errorOffset)
+        CountUnits();
+}
+
+void Utf8Counter::Finish() {
+    if (!m_done && m_needed > 0)
+        Fail(m_sequenceStart);
+}

@@ -1,0 +1,196 @@
+// ranvel-count: the editor's counting rules for files and pipes.
+
+#include "cli/Counters.h"
+#include "cli/Options.h"
+#include "core/CountRules.h"
+#include "platform/text/Cp932.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kChunkSize = 64 * 1024;
+constexpr std::string_view kStdinName = "-";
+
+constexpr std::string_view kHelp =
+    R"(Usage: ranvel-count [options] [FILE...]
+Counts each FILE (standard input when there is none, or for "-") as the editor does: in
+half-width units, one per byte of code page 932, and in full-width units, half of that.
+A text ends at its first zero byte.
+
+  --utf8        read UTF-8 text and count it as it would be once entered into the editor:
+                every line break (LF, CR LF or CR) counts 2, a character that code page 932
+                lacks counts 1 (it enters as "?"); a byte order mark at the start counts nothing
+  --limit TEXT  also hold each count against the limit TEXT and show the message
+  -h, --help    show this help and exit
+  --version     show the version and exit
+
+Exit status: 0 when every text is within the limit or exactly at it, 1 when one is over it,
+2 on an error (the other inputs are still counted).
+)";
+
+void Write(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void Complain(std::string_view cause) {
+    // Keep the order the user sees when both streams go to one terminal.
+    std::fflush(stdout);
+    std::fprintf(stderr, "ranvel-count: %.*s\n", static_cast<int>(cause.size()), cause.data());
+}
+
+std::string DisplayName(std::string_view input) {
+    return input == kStdinName ? "(standard input)" : std::string(input);
+}
+
+// The program's own texts are well formed, so the fallback never shows.
+std::string Utf8(const CString& text) {
+    return cp932::ToUtf8(text.View()).value_or(text.Bytes());
+}
+
+std::string_view ColourName(COLORREF colour) {
+    switch (colour) {
+    case kBlue:
+        return "blue";
+    case kGreen:
+        return "green";
+    case kBlack:
+        return "black";
+    case kRed:
+        return "red";
+    default:
+        return "?";
+    }
+}
+
+// A count, or the cause of the failure.
+using Counted = std::variant<std::int64_t, std::string>;
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd, bool owned) : m_fd(fd), m_owned(owned) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (m_owned && m_fd >= 0)
+            ::close(m_fd);
+    }
+    int Get() const { return m_fd; }
+
+  private:
+    int m_fd;
+    bool m_owned;
+};
+
+template <typename Counter>
+std::optional<std::string> ReadInto(int fd, Counter& counter, std::span<char> buffer) {
+    while (!counter.Done()) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::strerror(errno);
+        }
+        if (got == 0)
+            break;
+        counter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    }
+    return std::nullopt;
+}
+
+Counted CountInput(std::string_view input, bool utf8, std::span<char> buffer) {
+    const bool isStdin = input == kStdinName;
+    const FileDescriptor fd(isStdin ? STDIN_FILENO
+                                    : ::open(std::string(input).c_str(), O_RDONLY | O_CLOEXEC),
+                            !isStdin);
+    if (fd.Get() < 0)
+        return std::string(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) == 0 && S_ISDIR(info.st_mode))
+        return std::string(std::strerror(EISDIR));
+
+    std::int64_t count = 0;
+    if (utf8) {
+        Utf8Counter counter;
+        if (auto failure = ReadInto(fd.Get(), counter, buffer))
+            return *failure;
+        counter.Finish();
+        if (auto offset = counter.ErrorOffset())
+            return "invalid UTF-8 at byte offset " + std::to_string(*offset);
+        count = counter.Count();
+    } else {
+        Cp932Counter counter;
+        if (auto failure = ReadInto(fd.Get(), counter, buffer))
+            return *failure;
+        count = counter.Count();
+    }
+    if (count > std::numeric_limits<std::int32_t>::max())
+        return "longer than 2147483647 half-width units";
+    return count;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    auto parsed = ParseOptions(args);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        Complain(error->message + " (see --help)");
+        return 2;
+    }
+    Options& options = std::get<Options>(parsed);
+    if (options.help) {
+        Write(kHelp);
+        return 0;
+    }
+    if (options.version) {
+        Write("ranvel-count " RANVEL_VERSION "\n");
+        return 0;
+    }
+    if (options.inputs.empty())
+        options.inputs.emplace_back(kStdinName);
+
+    const bool headed = options.inputs.size() > 1;
+    std::vector<char> buffer(kChunkSize);
+    bool failed = false;
+    bool over = false;
+    bool first = true;
+    for (const std::string& input : options.inputs) {
+        const Counted counted = CountInput(input, options.utf8, buffer);
+        if (const auto* cause = std::get_if<std::string>(&counted)) {
+            Complain(DisplayName(input) + ": " + *cause);
+            failed = true;
+            continue;
+        }
+        const auto count = static_cast<std::int32_t>(std::get<std::int64_t>(counted));
+        std::string out;
+        if (headed)
+            out += (first ? "" : "\n") + DisplayName(input) + ":\n";
+        first = false;
+        const CountLabels labels = FormatCountLabels(count);
+        out += Utf8(labels.half) + "  " + Utf8(labels.full) + "\n";
+        if (options.limit) {
+            const LimitMessage message = EvaluateLimit(*options.limit, count);
+            out += Utf8(message.text) + " (" + std::string(ColourName(message.colour)) + ")\n";
+            over = over || count > *options.limit;
+        }
+        Write(out);
+    }
+    if (std::fflush(stdout) != 0) {
+        Complain(std::string("standard output: ") + std::strerror(errno));
+        return 2;
+    }
+    return failed ? 2 : over ? 1 : 0;
+}

@@ -1,0 +1,184 @@
+// Runs the built ranvel-count as a user would, from a fresh folder of sample files.
+
+#include "platform/text/Literal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_view_literals;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CountCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ranvel-count-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        Write("a.txt", "あいう"_sj); // 6 units
+        Write("b.txt", "abc\r\n");   // 5 units
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    void Write(const std::string& name, std::string_view bytes) const {
+        std::ofstream(m_dir / name, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::string Read(const std::string& name) const {
+        std::ifstream in(m_dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // args go to the shell as they are; stdin is a file in the folder.
+    Outcome Count(const std::string& args, const std::string& stdinFile = "/dev/null") const {
+        const std::string dir = "'" + m_dir.string() + "'";
+        const std::string command = "cd " + dir + " && XDG_CONFIG_HOME=" + dir +
+                                    " '" RANVEL_COUNT_PATH "' " + args + " <" + stdinFile +
+                                    " >out 2>err";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw)) << command;
+        return {WEXITSTATUS(raw), Read("out"), Read("err")};
+    }
+
+    fs::path m_dir;
+};
+
+int Lines(std::string_view text) {
+    return static_cast<int>(std::ranges::count(text, '\n'));
+}
+
+TEST_F(CountCommand, OneInputGivesTheTwoLabels) {
+    const Outcome run = Count("a.txt");
+    EXPECT_EQ(run.out, "半角= 6  全角= 3\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(CountCommand, SeveralInputsAreHeadedByTheirNames) {
+    const Outcome run = Count("a.txt - b.txt", "b.txt");
+    EXPECT_EQ(run.out, "a.txt:\n半角= 6  全角= 3\n\n"
+                       "(standard input):\n半角= 5  全角= 2\n\n"
+                       "b.txt:\n半角= 5  全角= 2\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(CountCommand, ReadsStandardInputWithoutFiles) {
+    const Outcome run = Count("", "a.txt");
+    EXPECT_EQ(run.out, "半角= 6  全角= 3\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(CountCommand, CountsAcrossReadChunks) {
+    // Past the 64 KiB read size: a zero byte far into the file, a CR LF pair across the boundary.
+    std::string zeroLate(100'000, 'x');
+    zeroLate[70'000] = '\0';
+    Write("zero.txt", zeroLate);
+    Write("crlf.txt", std::string(65'535, 'x') + "\r\nあ");
+    EXPECT_EQ(Count("zero.txt").out, "半角= 70000  全角= 35000\n");
+    EXPECT_EQ(Count("--utf8 crlf.txt").out, "半角= 65539  全角= 32769\n");
+}
+
+TEST_F(CountCommand, LimitMessageAndExitStatus) {
+    struct Case {
+        const char* args;
+        int status;
+        std::string_view out;
+    };
+    const Case cases[] = {
+        {"--limit 7 a.txt", 0, "半角= 6  全角= 3\nあと半角 1文字／全角 0文字です。 (green)\n"},
+        {"--limit 100 a.txt", 0, "半角= 6  全角= 3\nあと半角 94文字／全角 47文字です。 (blue)\n"},
+        {"--limit=6 a.txt", 0, "半角= 6  全角= 3\nちょうど指定文字になりました！ (black)\n"},
+        {"--limit ' 5x' a.txt", 1,
+         "半角= 6  全角= 3\n半角 1文字／全角 0文字オーバーしました。 (red)\n"},
+        {"--limit 5 b.txt a.txt", 1,
+         "b.txt:\n半角= 5  全角= 2\nちょうど指定文字になりました！ (black)\n\n"
+         "a.txt:\n半角= 6  全角= 3\n半角 1文字／全角 0文字オーバーしました。 (red)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = Count(c.args);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.status, c.status);
+    }
+}
+
+TEST_F(CountCommand, InvalidUtf8NamesFileAndOffset) {
+    Write("bad.txt", "ab\xFF");
+    Write("good.txt", "a\nあ");
+    const Outcome run = Count("--utf8 bad.txt good.txt");
+    EXPECT_EQ(run.err, "ranvel-count: bad.txt: invalid UTF-8 at byte offset 2\n");
+    EXPECT_EQ(run.out, "good.txt:\n半角= 5  全角= 2\n");
+    EXPECT_EQ(run.status, 2);
+}
+
+TEST_F(CountCommand, UnreadableInputIsReportedAndTheOthersCounted) {
+    fs::create_directory(m_dir / "folder");
+    struct Case {
+        const char* args;
+        std::string_view cause;
+    };
+    const Case cases[] = {
+        {"missing.txt a.txt", "ranvel-count: missing.txt: No such file or directory\n"},
+        {"folder a.txt", "ranvel-count: folder: Is a directory\n"},
+        // Errors outrank an input over the limit.
+        {"--limit 1 missing.txt a.txt", "ranvel-count: missing.txt: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome run = Count(c.args);
+        EXPECT_EQ(run.err, c.cause);
+        EXPECT_TRUE(run.out.starts_with("a.txt:\n半角= 6  全角= 3\n")) << run.out;
+        EXPECT_EQ(run.status, 2);
+    }
+}
+
+TEST_F(CountCommand, UnreadableFileWithoutPermission) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    Write("locked.txt", "abc");
+    fs::permissions(m_dir / "locked.txt", fs::perms::none);
+    const Outcome run = Count("locked.txt a.txt");
+    EXPECT_EQ(run.err, "ranvel-count: locked.txt: Permission denied\n");
+    EXPECT_EQ(run.status, 2);
+}
+
+TEST_F(CountCommand, UsageErrorsGiveOneLineAndStatusTwo) {
+    for (const char* args : {"--frob a.txt", "a.txt --limit"}) {
+        SCOPED_TRACE(args);
+        const Outcome run = Count(args);
+        EXPECT_EQ(Lines(run.err), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.status, 2);
+    }
+    EXPECT_NE(Count("--frob").err.find("'--frob'"), std::string::npos);
+    EXPECT_NE(Count("--limit").err.find("'--limit'"), std::string::npos);
+}
+
+TEST_F(CountCommand, HelpAndVersion) {
+    const Outcome version = Count("--version");
+    EXPECT_EQ(version.out, "ranvel-count 1.0.0\n");
+    EXPECT_EQ(version.status, 0);
+    const Outcome help = Count("--help");
+    EXPECT_TRUE(help.out.starts_with("Usage: ranvel-count [options] [FILE...]\n")) << help.out;
+    EXPECT_EQ(help.status, 0);
+}
+
+} // namespace

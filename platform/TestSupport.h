@@ -1,0 +1,100 @@
+#pragma once
+// Running the one application object in a test: offscreen desktop, real key events, a scripted
+// dialog service, and a view of what a person would see. Qt-free so tests read like the program.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/WinApp.h"
+
+// Modifier bits for key events.
+inline constexpr unsigned kShift = 1;
+inline constexpr unsigned kCtrl = 2;
+inline constexpr unsigned kAlt = 4;
+
+// A dialog service that answers from a script and records what was asked.
+class ScriptedDialogs : public DialogResponder {
+public:
+    struct Asked {
+        std::string kind;    // "message", "modal", "open", "save"
+        std::string text;    // UTF-8: the message, or the dialog template id as decimal
+        std::string caption; // UTF-8
+        UINT type = 0;
+    };
+    std::deque<int> answers;                       // for message boxes and modal dialogs
+    std::deque<std::optional<std::string>> paths; // for file dialogs; nullopt cancels
+    std::vector<Asked> asked;
+
+    int MessageBox(std::string_view text, std::string_view caption, UINT nType) override;
+    int DoModal(CDialog& dialog) override;
+    std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
+                                          std::string_view initialPath) override;
+};
+
+class AfxAppSession {
+public:
+    // Makes sure one offscreen QApplication exists; configHome empty: a fresh temporary
+    // XDG_CONFIG_HOME for this session (kept on disk until the session ends).
+    explicit AfxAppSession(const res::ResourceSet& resources,
+                           std::filesystem::path configHome = {});
+    ~AfxAppSession(); // closes the application if it still runs
+
+    const std::filesystem::path& ConfigHome() const { return m_configHome; }
+    ScriptedDialogs& Dialogs() { return m_dialogs; }
+
+    // InitInstance of the one CWinApp, with args after the program name.
+    BOOL Start(std::vector<std::string> args = {});
+    // Processes events until no posted event is left.
+    void Pump();
+    // WM_CLOSE to the main window, Pump, ExitInstance; the CWinApp can start again afterwards.
+    void Close();
+    // Forces AfxOleInit to fail at the next Start.
+    void FailDesktopServices(bool fail);
+
+    // Real key events to the focus widget (or to the given window's widget).
+    void KeyPress(UINT vk, unsigned modifiers = 0, CWnd* target = nullptr, bool autoRepeat = false);
+    void KeyRelease(UINT vk, unsigned modifiers = 0, CWnd* target = nullptr);
+    void KeyClick(UINT vk, unsigned modifiers = 0, CWnd* target = nullptr);
+    // Each character (UTF-8) pressed and released.
+    void TypeText(std::string_view utf8, CWnd* target = nullptr);
+    // An input method's commit of the text to the focus widget.
+    void CommitInputMethodText(std::string_view utf8, CWnd* target = nullptr);
+    void SetFocus(CWnd& wnd);
+
+    // A click on the toolbar button of the command; FALSE when it is disabled or missing.
+    BOOL ClickToolbarButton(UINT nID);
+    // Chooses item nIndex of a combo box as a user would (CBN_SELCHANGE follows).
+    void ChooseComboItem(CWnd& combo, int nIndex);
+    // Types into the editable field of a combo box, replacing what was there.
+    void TypeIntoCombo(CWnd& combo, std::string_view utf8);
+    // Triggers a menu item as a user would (only if enabled); FALSE when disabled or missing.
+    BOOL ChooseMenuItem(UINT nID);
+
+    void SetClipboardText(std::string_view utf8);
+    std::string ClipboardText() const;
+
+    // What a person sees.
+    std::string WindowText(const CWnd& wnd) const;          // UTF-8
+    std::string StatusBarText() const;                      // UTF-8, the message pane
+    std::optional<std::string> MenuItemText(UINT nID) const; // UTF-8, as shown
+    bool MenuItemEnabled(UINT nID) const;
+    bool MenuItemChecked(UINT nID) const;
+    bool ToolbarButtonEnabled(UINT nID) const;
+    std::string ToolbarButtonTooltip(UINT nID) const;       // UTF-8; empty for none
+    // The colours a static control paints its text and background with.
+    COLORREF StaticTextColour(const CWnd& wnd) const;
+    COLORREF StaticBackgroundColour(const CWnd& wnd) const;
+    CRect WindowRect(const CWnd& wnd) const;                // screen coordinates
+    bool IsVisible(const CWnd& wnd) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    std::filesystem::path m_configHome;
+    ScriptedDialogs m_dialogs;
+};

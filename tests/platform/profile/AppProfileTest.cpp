@@ -1,0 +1,329 @@
+#include "platform/profile/AppProfile.h"
+
+#include "ProfileTesting.h"
+#include "platform/text/Literal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+using profile::Hive;
+using profile::Key;
+using profile::REG_BINARY;
+using profile::REG_DWORD;
+using profile::REG_SZ;
+using profile::Value;
+using testing_support::ReadBytes;
+using testing_support::ScopedEnv;
+using testing_support::WriteBytes;
+
+constexpr auto kRegistryKey = "アプリケーション ウィザードで生成されたローカル アプリケーション"_sj;
+constexpr auto kApp = "カウンテラ"_sj;
+constexpr auto kWarn = "警告する"_sj;
+
+std::string AppPath() {
+    return "software\\" + std::string(kRegistryKey) + "\\" + std::string(kApp);
+}
+
+ino_t Inode(const std::filesystem::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+class AppProfileTest : public testing_support::FolderTest {
+  protected:
+    AppProfileTest() { m_profile.SetRegistryKey(kRegistryKey); }
+
+    void Store(const Hive& hive) { WriteBytes(HiveFile(), hive.Serialize()); }
+    // A new user's hive with the one value given in section "Setting".
+    void StoreSetting(const Value& value) {
+        Hive hive = Hive::NewUser();
+        hive.Root().Create(AppPath() + "\\Setting")->SetValue(value.name, value.type, value.data);
+        Store(hive);
+    }
+    Hive Stored() {
+        auto parsed = Hive::Parse(ReadBytes(HiveFile()));
+        EXPECT_TRUE(parsed.hive) << parsed.error.reason;
+        return parsed.hive ? *parsed.hive : Hive();
+    }
+
+    AppProfile m_profile{kApp, HiveFile()};
+};
+
+TEST_F(AppProfileTest, ReadingRules) {
+    struct Case {
+        const char* name;
+        std::optional<Value> stored;
+        std::int32_t integer;
+        std::string text;
+    };
+    const std::string dflt = "dflt";
+    const Case cases[] = {
+        {"missing", std::nullopt, 50, dflt},
+        {"dword 50", Value{"v", REG_DWORD, "\x32\0\0\0"s}, 50, "2"},
+        {"dword -7", Value{"v", REG_DWORD, "\xF9\xFF\xFF\xFF"}, -7, "\xF9\xFF\xFF\xFF"},
+        {"8 bytes", Value{"v", REG_BINARY, "\x01\0\0\0\0\0\0\0"s}, 50, "\x01"},
+        {"sz 100 as its 4 bytes", Value{"v", REG_SZ, "100\0"s}, 0x00303031, "100"},
+        {"2 bytes are the low bytes", Value{"v", REG_BINARY, "\x34\x12"}, 0x1234, "\x34\x12"},
+        {"longer sz", Value{"v", REG_SZ, std::string(kWarn) + '\0'}, 50, std::string(kWarn)},
+        {"empty sz stays empty", Value{"v", REG_SZ, "\0"s}, 0, ""},
+        {"no data", Value{"v", REG_BINARY, ""}, 0, ""},
+        {"zero inside", Value{"v", REG_SZ, "ab\0cd\0"s}, 50, "ab"},
+        {"binary read as text", Value{"v", REG_BINARY, "xyz"}, 0x7A7978, "xyz"},
+        {"other type, name in another case", Value{"V", 0x1234, "\0\0\0\x80"s}, INT32_MIN, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored)
+            StoreSetting(*c.stored);
+        else
+            std::filesystem::remove(HiveFile());
+        EXPECT_EQ(m_profile.GetProfileInt("Setting", "v", 50), c.integer);
+        EXPECT_EQ(m_profile.GetProfileString("Setting", "v", dflt), CString(c.text));
+    }
+}
+
+TEST_F(AppProfileTest, FirstReadLeavesTheEmptyKeysBehindAndTheNextWritesNothing) {
+    EXPECT_EQ(m_profile.GetProfileInt("Setting", "LimitChar", 50), 50);
+    Hive expected = Hive::NewUser();
+    expected.Root().Create(AppPath() + "\\Setting");
+    EXPECT_EQ(Stored(), expected);
+
+    const ino_t inode = Inode(HiveFile());
+    const std::string bytes = ReadBytes(HiveFile());
+    EXPECT_EQ(m_profile.GetProfileString("Setting", "LimitMode", kWarn), CString(kWarn));
+    EXPECT_EQ(Inode(HiveFile()), inode);
+    EXPECT_EQ(ReadBytes(HiveFile()), bytes);
+}
+
+TEST_F(AppProfileTest, FindsKeysAndValuesWhateverTheirCase) {
+    WriteBytes(HiveFile(), "[SOFTWARE\\アプリケーション ウィザードで生成されたローカル "
+                           "アプリケーション\\カウンテラ\\setting]\n"
+                           "\"limitchar\" = dword:00000064\n");
+    const ino_t inode = Inode(HiveFile());
+    EXPECT_EQ(m_profile.GetProfileInt("Setting", "LimitChar", 50), 100);
+    EXPECT_EQ(Inode(HiveFile()), inode) << "a read with nothing missing wrote the file";
+
+    ASSERT_TRUE(m_profile.WriteProfileInt("Setting", "LimitChar", 7));
+    Hive stored = Stored();
+    ASSERT_EQ(stored.Root().Subkeys().size(), 1u);
+    const Key* setting = stored.Root().Open(AppPath() + "\\Setting");
+    ASSERT_NE(setting, nullptr);
+    ASSERT_EQ(setting->Values().size(), 1u);
+    EXPECT_EQ(setting->Values()[0], (Value{"limitchar", REG_DWORD, "\x07\0\0\0"s}));
+}
+
+TEST_F(AppProfileTest, WritesStoreTheExactBytes) {
+    struct Case {
+        const char* name;
+        std::function<bool(AppProfile&)> write;
+        Value stored;
+    };
+    const Case cases[] = {
+        {"int 50",
+         [](AppProfile& p) { return p.WriteProfileInt("Setting", "v", 50); },
+         {"v", REG_DWORD, "\x32\0\0\0"s}},
+        {"int -7",
+         [](AppProfile& p) { return p.WriteProfileInt("Setting", "v", -7); },
+         {"v", REG_DWORD, "\xF9\xFF\xFF\xFF"}},
+        {"int min",
+         [](AppProfile& p) {
+             return p.WriteProfileInt("Setting", "v", std::numeric_limits<std::int32_t>::min());
+         },
+         {"v", REG_DWORD, "\0\0\0\x80"s}},
+        {"empty text",
+         [](AppProfile& p) { return p.WriteProfileString("Setting", "v", ""); },
+         {"v", REG_SZ, "\0"s}},
+        {"mode text",
+         [](AppProfile& p) { return p.WriteProfileString("Setting", "v", kWarn); },
+         {"v", REG_SZ, std::string(kWarn) + '\0'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreSetting({"v", REG_BINARY, "old"});
+        ASSERT_TRUE(c.write(m_profile));
+        const Hive stored = Stored();
+        const Key* setting = stored.Root().Open(AppPath() + "\\Setting");
+        ASSERT_NE(setting, nullptr);
+        ASSERT_EQ(setting->Values().size(), 1u);
+        EXPECT_EQ(setting->Values()[0], c.stored);
+    }
+    EXPECT_EQ(m_profile.GetProfileString("Setting", "v", "dflt"), CString(kWarn));
+}
+
+TEST_F(AppProfileTest, DeletedValueGivesTheDefaultAgain) {
+    ASSERT_TRUE(m_profile.WriteProfileString("Recent File List", "File1", "/a.txt"));
+    ASSERT_TRUE(m_profile.WriteProfileString("Recent File List", "File2", "/b.txt"));
+    ASSERT_TRUE(m_profile.DeleteProfileValue("Recent File List", "file1"));
+    EXPECT_EQ(m_profile.GetProfileString("Recent File List", "File1", ""), CString(""));
+    EXPECT_EQ(m_profile.GetProfileString("Recent File List", "File2", ""), CString("/b.txt"));
+}
+
+TEST_F(AppProfileTest, UnregisterRemovesTheAppKeyAndAnEmptiedRegistryKey) {
+    struct Case {
+        const char* name;
+        std::function<void(Key& registryKey)> beside;
+        bool registryKeyKept;
+    };
+    const Case cases[] = {
+        {"nothing beside", [](Key&) {}, false},
+        {"another application", [](Key& k) { k.CreateSubkey("Other"); }, true},
+        {"a value", [](Key& k) { k.SetValue("x", REG_SZ, "\0"s); }, true},
+    };
+    const std::string registryPath = "software\\" + std::string(kRegistryKey);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hive hive = Hive::NewUser();
+        hive.Root().Create("software\\Elsewhere");
+        hive.Root()
+            .Create(AppPath() + "\\Setting")
+            ->SetValue("LimitChar", REG_DWORD, "\x32\0\0\0"s);
+        hive.Root().Create(AppPath() + "\\Recent File List");
+        c.beside(*hive.Root().Open(registryPath));
+        Store(hive);
+
+        ASSERT_TRUE(m_profile.Unregister());
+
+        Hive expected = hive;
+        Key* registryKey = expected.Root().Open(registryPath);
+        registryKey->DeleteSubkey(kApp);
+        if (!c.registryKeyKept)
+            expected.Root().Open("software")->DeleteSubkey(kRegistryKey);
+        EXPECT_EQ(Stored(), expected);
+    }
+}
+
+TEST_F(AppProfileTest, WithoutSoftwareNothingIsReachedAndNothingWritten) {
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    const Case cases[] = {{"empty file", ""},
+                          {"other keys only", "[Software2\\x]\n\"v\" = sz:\"\"\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(HiveFile(), c.file);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(m_profile.GetProfileInt("Setting", "LimitChar", 50), 50);
+        EXPECT_EQ(m_profile.GetProfileString("Setting", "LimitMode", kWarn), CString(kWarn));
+        EXPECT_FALSE(m_profile.WriteProfileInt("Setting", "LimitChar", 1));
+        EXPECT_FALSE(m_profile.WriteProfileString("Setting", "LimitMode", "x"));
+        EXPECT_FALSE(m_profile.DeleteProfileValue("Setting", "LimitMode"));
+        EXPECT_FALSE(m_profile.Unregister());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(ReadBytes(HiveFile()), c.file);
+    }
+}
+
+TEST_F(AppProfileTest, UnreadableFileStaysAsItIsAndIsReportedOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string where; // in the one line on stderr
+    };
+    const Case cases[] = {
+        {"damaged on line 3",
+         [](const std::filesystem::path& file) {
+             WriteBytes(file, "[software\\a]\n\"v\" = sz:\"x\"\n\"w\" = sz:\"unclosed\n");
+         },
+         ":3: "},
+        {"a folder",
+         [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
+         ": "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(HiveFile());
+        c.make(HiveFile());
+        const std::string before =
+            std::filesystem::is_regular_file(HiveFile()) ? ReadBytes(HiveFile()) : "";
+        AppProfile profile(kApp, HiveFile());
+        profile.SetRegistryKey(kRegistryKey);
+
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(profile.GetProfileInt("Setting", "LimitChar", 50), 50);
+            EXPECT_EQ(profile.GetProfileString("Setting", "LimitMode", kWarn), CString(kWarn));
+            EXPECT_FALSE(profile.WriteProfileInt("Setting", "LimitChar", 1));
+            EXPECT_FALSE(profile.WriteProfileString("Setting", "LimitMode", "x"));
+            EXPECT_FALSE(profile.Unregister());
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(HiveFile().string() + c.where), std::string::npos) << err;
+        if (!before.empty()) {
+            EXPECT_EQ(ReadBytes(HiveFile()), before);
+        }
+        EXPECT_FALSE(std::filesystem::exists(HiveFile().string() + ".new"));
+    }
+}
+
+TEST_F(AppProfileTest, WriteThatCannotBeDoneFailsAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& hive)> block;
+    };
+    const Case cases[] = {
+        {"folder cannot be created",
+         [](const std::filesystem::path& hive) {
+             std::filesystem::remove_all(hive.parent_path());
+             WriteBytes(hive.parent_path(), "a file where the folder goes");
+         }},
+        {"temporary file cannot be written",
+         [](const std::filesystem::path& hive) {
+             std::filesystem::create_directories(hive.string() + ".new");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(HiveFile().parent_path());
+        ASSERT_TRUE(m_profile.WriteProfileInt("Setting", "LimitChar", 30));
+        c.block(HiveFile());
+        const bool hadFile = std::filesystem::is_regular_file(HiveFile());
+        const std::string before = hadFile ? ReadBytes(HiveFile()) : "";
+
+        EXPECT_FALSE(m_profile.WriteProfileInt("Setting", "LimitChar", 40));
+        EXPECT_FALSE(m_profile.WriteProfileString("Setting", "Fresh", "x"));
+        EXPECT_EQ(m_profile.GetProfileInt("Setting", "LimitChar", 50), hadFile ? 30 : 50);
+        EXPECT_EQ(m_profile.GetProfileString("Setting", "Fresh", "dflt"), CString("dflt"));
+        if (hadFile) {
+            EXPECT_EQ(ReadBytes(HiveFile()), before);
+        }
+        std::filesystem::remove_all(HiveFile().parent_path());
+    }
+}
+
+TEST_F(AppProfileTest, BeforeSetRegistryKeyGivesDefaultsAndWritesNothing) {
+    AppProfile fixed(kApp, HiveFile());
+    AppProfile atDefaultPlace(kApp);
+    for (AppProfile* profile : {&fixed, &atDefaultPlace}) {
+        EXPECT_EQ(profile->GetProfileInt("Setting", "LimitChar", 50), 50);
+        EXPECT_EQ(profile->GetProfileString("Setting", "LimitMode", kWarn), CString(kWarn));
+        EXPECT_FALSE(profile->WriteProfileInt("Setting", "LimitChar", 1));
+        EXPECT_FALSE(profile->Unregister());
+    }
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "config"));
+}
+
+TEST_F(AppProfileTest, DefaultPlaceIsLookedUpWhenTheKeyIsSet) {
+    // The application object exists before a test points XDG_CONFIG_HOME at its own folder.
+    AppProfile profile(kApp);
+    ScopedEnv xdg("XDG_CONFIG_HOME", (Folder() / "later").string());
+    profile.SetRegistryKey(kRegistryKey);
+    ASSERT_TRUE(profile.WriteProfileInt("Setting", "LimitChar", 20));
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "later" / "ranvel" / "user.hive"));
+    EXPECT_EQ(profile.GetProfileInt("Setting", "LimitChar", 50), 20);
+}
+
+} // namespace

@@ -10,7 +10,9 @@ namespace {
 constexpr COLORREF kWhite = 0xFFFFFF;
 }
 
-CPanel::CPanel() : m_crText(kBlue) { m_brWhite.CreateSolidBrush(kWhite); }
+CPanel::CPanel() : m_crText(kBlue) {
+    m_brWhite.CreateSolidBrush(kWhite);
+}
 
 const MessageMap* CPanel::GetThisMessageMap() {
     static constexpr MessageEntry kEntries[] = {

@@ -109,6 +109,13 @@ struct VersionInfo {
     std::uint16_t fileVersion[4];
     std::uint16_t productVersion[4];
     std::span<const VersionString> strings;
+    std::uint32_t fileFlagsMask = 0x3F;
+    std::uint32_t fileFlags = 0;
+    std::uint32_t fileOS = 0x4;   // 32-bit Windows
+    std::uint32_t fileType = 0x1; // application
+    std::uint32_t fileSubtype = 0;
+    std::string_view stringTableKey = "041103a4"; // Japanese, code page 932
+    std::uint16_t translation[2] = {0x0411, 0x03A4};
 };
 
 // Everything the application brings; the layer looks resources up here by id.

@@ -1,0 +1,27 @@
+#pragma once
+// The application's resources and their ids. The command ids are the framework's, in
+// platform/CommandIds.h.
+
+#include "platform/CommandIds.h"
+#include "platform/Resource.h"
+
+// The menu, accelerators, icon, toolbar, bitmap and document-template string share one id.
+inline constexpr UINT IDR_MAINFRAME = 128;
+inline constexpr UINT IDR_DOCUMENT_ICON = 129;
+inline constexpr UINT IDD_LIMIT_PANEL = 9;
+inline constexpr UINT IDD_ABOUTBOX = 100;
+inline constexpr UINT VS_VERSION_INFO = 1;
+
+// Controls of the limit panel.
+inline constexpr int IDC_LIMIT_CHARS = 1000;
+inline constexpr int IDC_LIMIT_MESSAGE = 1001;
+inline constexpr int IDC_LIMIT_MODE = 1002;
+// The count labels on the toolbar.
+inline constexpr int IDC_HALF_COUNT = 2049;
+inline constexpr int IDC_FULL_COUNT = 2050;
+// Controls that no code reaches.
+inline constexpr int IDC_STATIC = -1;
+
+inline constexpr UINT IDS_STARTUP_FAILED = 100;
+
+const res::ResourceSet& AppResources();

@@ -12,8 +12,6 @@
 // quoted in its header. dword: is a 4-byte REG_DWORD as a number in hex; sz:"..." is a REG_SZ
 // whose data are the text plus one zero byte; hex(type): gives the bytes of anything else.
 
-#include <algorithm>
-#include <array>
 #include <set>
 
 #include "platform/profile/Hive.h"

@@ -182,10 +182,10 @@ bool ProfileStore::Update(const std::function<bool(Hive&)>& change) {
     Hive hive;
     if (ReadHive(hive) == ReadStatus::Unreachable)
         return false;
+    // The lock is held until `lock` closes, after the replace.
     if (!change(hive))
         return true;
     return Replace(hive.Serialize());
-    // The lock goes with its descriptor.
 }
 
 bool ProfileStore::Replace(const std::string& text) {

@@ -25,29 +25,35 @@ constexpr bool IsVariantSelector(char32_t c) {
     return c == kFirstVariant || c == kSecondVariant;
 }
 constexpr bool IsHighSurrogate(char32_t c) {
-    return c >= 0xD800 && c < kLowSurrogateFirst;
+    return c >= kHighSurrogateFirst && c < kLowSurrogateFirst;
 }
 constexpr bool IsLowSurrogate(char32_t c) {
     return c >= kLowSurrogateFirst && c <= kLowSurrogateLast;
 }
 
-// What a UTF-16 unit encodes as. Real codes are 0x00-0xFF and 0x8140-0xFCFC, so the values in
-// between are free to name the cases that need a look at the neighbouring unit.
-constexpr std::uint16_t kNoCode = 0x0100;        // "?"
-constexpr std::uint16_t kLineBreak = 0x0101;     // CR LF; a CR takes the LF after it
-constexpr std::uint16_t kHighSurrogate = 0x0102; // "?"; takes the low surrogate after it
-constexpr std::uint16_t kFirstDoubleByte = 0x8140;
-
-// EncodedLength's table: the bytes of a unit, with a flag for the units whose bytes depend on
-// the unit before (an LF after CR, a low surrogate after a high one, a variation selector).
-constexpr std::uint8_t kDependsOnPrevious = 0x80;
+// Encoding: every unit has a code and a length of 1 or 2 bytes. CR, LF and U+2029 have the
+// code 0x0D0A, CR LF; a character the code page lacks has "?". The table holds each code with
+// its bytes in writing order, the first in the low half, so that writing it needs no choice
+// between one and two bytes (they mix unpredictably in Japanese text). kJoinsNext marks the units
+// that can take the unit after them into their code: a CR the LF, a high surrogate the low one, a
+// character with further codes a variation selector. The unit taken adds no bytes, and the
+// length stays (a further code is double-byte like the preferred one).
+constexpr std::uint16_t kLineBreak = 0x0D0A;
+constexpr std::uint8_t kJoinsNext = 0x80;
+constexpr std::uint8_t kLengthMask = 0x03;
 
 struct Tables {
-    std::array<std::uint16_t, 0x10000> code{};
+    // Per UTF-16 unit: its code in writing order, and its length with kJoinsNext.
+    std::array<std::uint16_t, 0x10000> bytes{};
     std::array<std::uint8_t, 0x10000> length{};
-    // 0, or 1 / 2 for a non-preferred duplicate code: the variation selector that follows it.
-    std::array<std::uint8_t, std::size(table::kDoubleByte)> variant{};
+    // Decoding, per double-byte code: the character, and above it the variation selector that
+    // marks a further code (0 for the preferred one); 0 for an undefined code.
+    std::array<std::uint32_t, std::size(table::kDoubleByte)> pair{};
 };
+
+constexpr std::uint16_t InWritingOrder(std::uint16_t code) {
+    return code > 0xFF ? static_cast<std::uint16_t>(code >> 8 | (code & 0xFF) << 8) : code;
+}
 
 int DoubleByteIndex(std::uint16_t code) {
     return table::DoubleByteIndex(code >> 8, code & 0xFF);
@@ -55,29 +61,29 @@ int DoubleByteIndex(std::uint16_t code) {
 
 std::unique_ptr<const Tables> BuildTables() {
     auto t = std::make_unique<Tables>();
-    t->code.fill(kNoCode);
-    for (const auto& e : table::kEncode)
-        t->code[e.unicode] = e.code;
-    for (int b = 0; b < 0x100; ++b)
-        t->code[kMarkerBase + b] = static_cast<std::uint16_t>(b);
-    t->code[u'\n'] = t->code[u'\r'] = t->code[kParagraphSeparator] = kLineBreak;
-    for (char16_t u = kHighSurrogateFirst; u < kLowSurrogateFirst; ++u)
-        t->code[u] = kHighSurrogate;
-
-    for (std::size_t u = 0; u < t->code.size(); ++u) {
-        std::uint16_t c = t->code[u];
-        t->length[u] = c >= kFirstDoubleByte || c == kLineBreak ? 2 : 1;
+    t->bytes.fill('?');
+    t->length.fill(1);
+    for (const auto& e : table::kEncode) {
+        t->bytes[e.unicode] = InWritingOrder(e.code);
+        t->length[e.unicode] = e.code > 0xFF ? 2 : 1;
     }
-    t->length[u'\n'] |= kDependsOnPrevious;
-    for (char32_t u = kLowSurrogateFirst; u <= kLowSurrogateLast; ++u)
-        t->length[u] |= kDependsOnPrevious;
-    t->length[kFirstVariant] |= kDependsOnPrevious;
-    t->length[kSecondVariant] |= kDependsOnPrevious;
+    for (int b = 0; b < 0x100; ++b)
+        t->bytes[kMarkerBase + b] = static_cast<std::uint16_t>(b);
+    for (char16_t u : {u'\n', u'\r', kParagraphSeparator}) {
+        t->bytes[u] = InWritingOrder(kLineBreak);
+        t->length[u] = 2;
+    }
+    t->length[u'\r'] |= kJoinsNext;
+    for (char16_t u = kHighSurrogateFirst; u < kLowSurrogateFirst; ++u)
+        t->length[u] |= kJoinsNext;
 
-    for (const auto& v : table::kVariants)
-        for (int k = 0; k < 2; ++k)
+    std::copy(std::begin(table::kDoubleByte), std::end(table::kDoubleByte), t->pair.begin());
+    for (const auto& v : table::kVariants) {
+        t->length[v.unicode] |= kJoinsNext;
+        for (std::uint32_t k = 0; k < 2; ++k)
             if (v.codes[k] != 0)
-                t->variant[DoubleByteIndex(v.codes[k])] = static_cast<std::uint8_t>(k + 1);
+                t->pair[DoubleByteIndex(v.codes[k])] |= (kFirstVariant + k) << 16;
+    }
     return t;
 }
 
@@ -87,7 +93,7 @@ const Tables& GetTables() {
 }
 
 // The further code that character c followed by selector vs stands for, or 0.
-std::uint16_t VariantCode(char16_t c, char16_t vs) {
+std::uint16_t VariantCode(char16_t c, char32_t vs) {
     const auto* end = std::end(table::kVariants);
     const auto* it = std::lower_bound(std::begin(table::kVariants), end, c,
                                       [](const auto& e, char16_t u) { return e.unicode < u; });
@@ -96,38 +102,20 @@ std::uint16_t VariantCode(char16_t c, char16_t vs) {
     return it->codes[vs - kFirstVariant];
 }
 
-// The bytes of unit u given the unit before it, for the units flagged kDependsOnPrevious.
-std::size_t LengthAfter(char16_t previous, char16_t u) {
-    if (u == u'\n')
-        return previous == u'\r' ? 0 : 2;
-    if (IsLowSurrogate(u))
-        return IsHighSurrogate(previous) ? 0 : 1;
-    // A variant code has the length of the preferred code: both are double-byte.
-    return VariantCode(previous, u) != 0 ? 0 : 1;
+// Whether a unit marked kJoinsNext takes the next unit into its code.
+bool Joins(char16_t u, char16_t next) {
+    if (u == u'\r')
+        return next == u'\n';
+    if (IsHighSurrogate(u))
+        return IsLowSurrogate(next);
+    return IsVariantSelector(next) && VariantCode(u, next) != 0;
 }
 
-char* PutCode(char* out, std::uint16_t code) {
-    if (code >= kFirstDoubleByte)
-        *out++ = static_cast<char>(code >> 8);
-    *out++ = static_cast<char>(code & 0xFF);
-    return out;
-}
-
-// A decoded double-byte code: the character and the selector that marks a duplicate (or 0).
-struct DoubleByte {
-    char16_t character;
-    char16_t selector;
-};
-
-std::optional<DoubleByte> DecodePair(const Tables& t, unsigned char lead, unsigned char trail) {
-    if (trail < 0x40 || trail > 0xFC)
-        return std::nullopt;
-    int index = table::DoubleByteIndex(lead, trail);
-    char16_t c = table::kDoubleByte[index];
-    if (c == 0)
-        return std::nullopt;
-    int v = t.variant[index];
-    return DoubleByte{c, v == 0 ? char16_t{0} : static_cast<char16_t>(kFirstVariant + v - 1)};
+// Writes a code in writing order; two bytes are always written, so there must be room.
+char* PutBytes(char* out, std::uint16_t bytes, unsigned length) {
+    out[0] = static_cast<char>(bytes);
+    out[1] = static_cast<char>(bytes >> 8);
+    return out + length;
 }
 
 void PutUtf8(std::string& out, char32_t c) {
@@ -177,34 +165,36 @@ std::u16string Decode(std::string_view bytes) {
     // Every byte gives at most one unit: a pair gives one or two, CR LF one.
     std::u16string text(bytes.size(), u'\0');
     char16_t* out = text.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
-        auto b = static_cast<unsigned char>(bytes[i++]);
-        if (b < 0x80 && b != '\r' && b != '\n') {
-            *out++ = b;
-        } else if (b == '\r') {
-            if (i < n && bytes[i] == '\n') {
-                *out++ = u'\n';
+        const unsigned char b = in[i];
+        if (IsLeadByte(b)) {
+            if (i + 1 < n && IsTrailByte(in[i + 1])) {
+                const std::uint32_t d = t.pair[table::DoubleByteIndex(b, in[i + 1])];
+                if (d != 0) {
+                    out[0] = static_cast<char16_t>(d);
+                    out[1] = static_cast<char16_t>(d >> 16);
+                    out += (d >> 16) == 0 ? 1 : 2;
+                } else {
+                    out[0] = static_cast<char16_t>(kMarkerBase + b);
+                    out[1] = static_cast<char16_t>(kMarkerBase + in[i + 1]);
+                    out += 2;
+                }
+                i += 2;
+            } else {
+                *out++ = static_cast<char16_t>(kMarkerBase + b);
                 ++i;
-            } else {
-                *out++ = kMarkerBase + b;
             }
-        } else if (b == '\n') {
-            *out++ = kMarkerBase + b;
-        } else if (!IsLeadByte(b)) {
-            *out++ = table::kSingleByte[b];
-        } else if (i < n && IsTrailByte(static_cast<unsigned char>(bytes[i]))) {
-            auto trail = static_cast<unsigned char>(bytes[i++]);
-            if (auto pair = DecodePair(t, b, trail)) {
-                *out++ = pair->character;
-                if (pair->selector != 0)
-                    *out++ = pair->selector;
-            } else {
-                *out++ = kMarkerBase + b;
-                *out++ = kMarkerBase + trail;
-            }
+        } else if (b == '\r' && i + 1 < n && in[i + 1] == '\n') {
+            *out++ = u'\n';
+            i += 2;
+        } else if (b == '\r' || b == '\n') {
+            *out++ = static_cast<char16_t>(kMarkerBase + b);
+            ++i;
         } else {
-            *out++ = kMarkerBase + b;
+            *out++ = table::kSingleByte[b];
+            ++i;
         }
     }
     text.resize(static_cast<std::size_t>(out - text.data()));
@@ -220,27 +210,14 @@ void AppendEncoded(std::u16string_view text, std::string& bytes) {
     char* out = bytes.data() + start;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t u = text[i];
-        std::uint16_t code = t.code[u];
-        if (code < kNoCode) {
-            *out++ = static_cast<char>(code);
-        } else if (code >= kFirstDoubleByte) {
-            if (i + 1 < n && IsVariantSelector(text[i + 1])) [[unlikely]] {
-                if (std::uint16_t v = VariantCode(u, text[i + 1])) {
-                    code = v;
-                    ++i;
-                }
-            }
-            out = PutCode(out, code);
-        } else if (code == kLineBreak) {
-            if (u == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            *out++ = '\r';
-            *out++ = '\n';
-        } else {
-            if (code == kHighSurrogate && i + 1 < n && IsLowSurrogate(text[i + 1]))
-                ++i;
-            *out++ = '?';
+        std::uint16_t written = t.bytes[u];
+        const unsigned length = t.length[u];
+        if ((length & kJoinsNext) && i + 1 < n && Joins(u, text[i + 1])) [[unlikely]] {
+            ++i;
+            if (IsVariantSelector(text[i]))
+                written = InWritingOrder(VariantCode(u, text[i]));
         }
+        out = PutBytes(out, written, length & kLengthMask);
     }
     bytes.resize(static_cast<std::size_t>(out - bytes.data()));
 }
@@ -252,17 +229,34 @@ std::string Encode(std::u16string_view text) {
 }
 
 std::size_t EncodedLength(std::u16string_view text) {
-    const auto& length = GetTables().length;
-    std::size_t n = 0;
-    char16_t previous = 0;
-    for (const char16_t u : text) {
-        std::size_t l = length[u];
-        if (l & kDependsOnPrevious) [[unlikely]]
-            l = LengthAfter(previous, u);
-        n += l;
-        previous = u;
+    const std::uint8_t* lengths = GetTables().length.data();
+    const char16_t* units = text.data();
+    const std::size_t n = text.size();
+    std::size_t total = 0;
+    std::size_t i = 0;
+    // One unit, taking the next into it where it joins.
+    auto step = [&] {
+        const unsigned length = lengths[units[i]];
+        if ((length & kJoinsNext) && i + 1 < n && Joins(units[i], units[i + 1]))
+            ++i;
+        total += length & kLengthMask;
+        ++i;
+    };
+    // Four units at a time; a block where one of them may join the next goes unit by unit.
+    while (i + 4 <= n) {
+        const unsigned a = lengths[units[i]], b = lengths[units[i + 1]], c = lengths[units[i + 2]],
+                       d = lengths[units[i + 3]];
+        if (((a | b | c | d) & kJoinsNext) != 0) [[unlikely]] {
+            for (const std::size_t end = i + 4; i < end;)
+                step();
+        } else {
+            total += a + b + c + d;
+            i += 4;
+        }
     }
-    return n;
+    while (i < n)
+        step();
+    return total;
 }
 
 std::optional<std::string> ToUtf8(std::string_view bytes) {
@@ -270,19 +264,20 @@ std::optional<std::string> ToUtf8(std::string_view bytes) {
     std::string utf8;
     utf8.reserve(bytes.size() * 3 / 2);
     for (std::size_t i = 0; i < bytes.size();) {
-        auto b = static_cast<unsigned char>(bytes[i++]);
+        const auto b = static_cast<unsigned char>(bytes[i++]);
         if (!IsLeadByte(b)) {
             PutUtf8(utf8, table::kSingleByte[b]);
             continue;
         }
-        if (i == bytes.size())
+        if (i == bytes.size() || !IsTrailByte(static_cast<unsigned char>(bytes[i])))
             return std::nullopt;
-        auto pair = DecodePair(t, b, static_cast<unsigned char>(bytes[i++]));
-        if (!pair)
+        const std::uint32_t d =
+            t.pair[table::DoubleByteIndex(b, static_cast<unsigned char>(bytes[i++]))];
+        if (d == 0)
             return std::nullopt;
-        PutUtf8(utf8, pair->character);
-        if (pair->selector != 0)
-            PutUtf8(utf8, pair->selector);
+        PutUtf8(utf8, d & 0xFFFF);
+        if (d >> 16)
+            PutUtf8(utf8, d >> 16);
     }
     return utf8;
 }
@@ -298,27 +293,26 @@ std::optional<std::string> FromUtf8(std::string_view utf8) {
     }
     const Tables& t = GetTables();
     std::string bytes;
-    bytes.reserve(utf8.size());
+    bytes.reserve(utf8.size() + 1);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
         if (c == U'\r' || c == U'\n') {
             bytes += static_cast<char>(c);
             continue;
         }
-        if (c > 0xFFFF || IsMarker(c))
+        if (c > 0xFFFF || IsMarker(c) || c == kParagraphSeparator)
             return std::nullopt;
-        std::uint16_t code = t.code[c];
-        if (code >= kNoCode && code < kFirstDoubleByte)
+        std::uint16_t written = t.bytes[c];
+        if (written == '?' && c != U'?')
             return std::nullopt;
         if (i + 1 < text.size() && IsVariantSelector(text[i + 1])) {
-            if (std::uint16_t v =
-                    VariantCode(static_cast<char16_t>(c), static_cast<char16_t>(text[i + 1]))) {
-                code = v;
+            if (std::uint16_t v = VariantCode(static_cast<char16_t>(c), text[i + 1])) {
+                written = InWritingOrder(v);
                 ++i;
             }
         }
         char buffer[2];
-        bytes.append(buffer, PutCode(buffer, code));
+        bytes.append(buffer, PutBytes(buffer, written, t.length[c] & kLengthMask));
     }
     return bytes;
 }

@@ -1,0 +1,165 @@
+// The per-keystroke costs on a full editor text: its byte length, counting, decoding, encoding.
+// Run: build/bench/bench_text (a Release build).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "core/CountRules.h"
+#include "platform/text/Cp932.h"
+
+namespace {
+
+// The edit view's text limit.
+constexpr std::size_t kTextBytes = 1'048'575;
+
+void PutCode(std::string& s, int code) {
+    s += static_cast<char>(code >> 8);
+    s += static_cast<char>(code & 0xFF);
+}
+
+// A Japanese text of exactly kTextBytes: kanji, hiragana, katakana, ASCII words, punctuation,
+// half-width katakana, lines of 20 to 80 bytes ended by CR LF.
+std::string MakeJapaneseText() {
+    std::mt19937 random(1048575);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(random); };
+    auto trail = [&] {
+        int t = pick(0x40, 0xFB);
+        return t >= 0x7F ? t + 1 : t;
+    };
+    std::string text;
+    std::size_t lineStart = 0;
+    int lineLength = pick(20, 80);
+    while (text.size() + 16 <= kTextBytes) {
+        switch (pick(0, 9)) {
+        case 0:
+        case 1:
+        case 2: // kanji of both levels (rows that are full)
+            for (int n = pick(1, 4); n > 0; --n)
+                PutCode(text, (pick(0, 3) ? pick(0x89, 0x97) : pick(0x99, 0x9F)) << 8 | trail());
+            break;
+        case 3:
+        case 4:
+        case 5:
+            for (int n = pick(1, 6); n > 0; --n)
+                PutCode(text, pick(0x829F, 0x82F1));
+            break;
+        case 6:
+            for (int n = pick(2, 5); n > 0; --n)
+                PutCode(text, pick(0x8340, 0x837E));
+            break;
+        case 7:
+            for (int n = pick(2, 8); n > 0; --n)
+                text += static_cast<char>(pick(0, 2) ? pick('a', 'z') : pick('0', '9'));
+            text += ' ';
+            break;
+        case 8:
+            PutCode(text, pick(0, 1) ? 0x8141 : 0x8142);
+            break;
+        default:
+            for (int n = pick(2, 4); n > 0; --n)
+                text += static_cast<char>(pick(0xB1, 0xDD));
+        }
+        if (text.size() - lineStart >= static_cast<std::size_t>(lineLength)) {
+            text += "\r\n";
+            lineStart = text.size();
+            lineLength = pick(20, 80);
+        }
+    }
+    text.append(kTextBytes - text.size(), '.');
+    return text;
+}
+
+struct Texts {
+    std::string bytes;
+    std::u16string units;
+};
+
+const Texts& GetTexts() {
+    static const Texts texts = [] {
+        Texts t{MakeJapaneseText(), {}};
+        t.units = cp932::Decode(t.bytes);
+        if (t.bytes.size() != kTextBytes || cp932::Encode(t.units) != t.bytes ||
+            t.units.find_first_of(u"\uF781\uFE00") != std::u16string::npos) {
+            std::fprintf(stderr, "bench_text: the sample text is not what it should be\n");
+            std::abort();
+        }
+        return t;
+    }();
+    return texts;
+}
+
+// The floor for EncodedLength: one pass over the same UTF-16 buffer doing next to nothing.
+void BM_Utf16Scan(benchmark::State& state) {
+    const std::u16string& units = GetTexts().units;
+    for (auto _ : state) {
+        std::size_t wide = 0;
+        for (char16_t u : units)
+            wide += u > 0x7F;
+        benchmark::DoNotOptimize(wide);
+    }
+    state.SetBytesProcessed(state.iterations() * units.size() * sizeof(char16_t));
+}
+BENCHMARK(BM_Utf16Scan);
+
+void BM_EncodedLength(benchmark::State& state) {
+    const std::u16string& units = GetTexts().units;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cp932::EncodedLength(units));
+    state.SetBytesProcessed(state.iterations() * units.size() * sizeof(char16_t));
+}
+BENCHMARK(BM_EncodedLength);
+
+void BM_Strlen(benchmark::State& state) {
+    const std::string& bytes = GetTexts().bytes;
+    for (auto _ : state) {
+        const char* p = bytes.c_str();
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(std::strlen(p));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_Strlen);
+
+void BM_CountHalfWidth(benchmark::State& state) {
+    const std::string& bytes = GetTexts().bytes;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CountHalfWidth(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_CountHalfWidth);
+
+void BM_Decode(benchmark::State& state) {
+    const std::string& bytes = GetTexts().bytes;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cp932::Decode(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+
+void BM_Encode(benchmark::State& state) {
+    const std::u16string& units = GetTexts().units;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cp932::Encode(units));
+    state.SetBytesProcessed(state.iterations() * GetTexts().bytes.size());
+}
+BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond);
+
+// Into a buffer that keeps its capacity, as a caller encoding after every change would.
+void BM_AppendEncoded(benchmark::State& state) {
+    const std::u16string& units = GetTexts().units;
+    std::string bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        cp932::AppendEncoded(units, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * GetTexts().bytes.size());
+}
+BENCHMARK(BM_AppendEncoded)->Unit(benchmark::kMillisecond);
+
+} // namespace

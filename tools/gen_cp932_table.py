@@ -47,6 +47,8 @@ def main():
         encode[u] = preferred
         others = [c for c in codes if c != preferred]
         assert len(others) <= 2, hex(u)
+        # The codec gives a further code the length of the preferred one.
+        assert not others or all(c > 0xFF for c in codes), hex(u)
         if others:
             variants[u] = others
     # Characters Python's encoder takes one way (U+301C and the like): keep its choice.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/text/Cp932Table.h"
@@ -242,10 +243,13 @@ std::size_t EncodedLength(std::u16string_view text) {
         total += length & kLengthMask;
         ++i;
     };
-    // Four units at a time; a block where one of them may join the next goes unit by unit.
+    // Four units at a time, read as one word (their order does not matter for the sum); a block
+    // where one of them may join the next goes unit by unit.
     while (i + 4 <= n) {
-        const unsigned a = lengths[units[i]], b = lengths[units[i + 1]], c = lengths[units[i + 2]],
-                       d = lengths[units[i + 3]];
+        std::uint64_t w;
+        std::memcpy(&w, units + i, sizeof w);
+        const unsigned a = lengths[w & 0xFFFF], b = lengths[w >> 16 & 0xFFFF],
+                       c = lengths[w >> 32 & 0xFFFF], d = lengths[w >> 48];
         if (((a | b | c | d) & kJoinsNext) != 0) [[unlikely]] {
             for (const std::size_t end = i + 4; i < end;)
                 step();

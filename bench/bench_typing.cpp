@@ -1,0 +1,188 @@
+// One typed character in an edit view holding an editor-sized Japanese text, beside the same
+// insertion into a bare QPlainTextEdit, and the byte count on its own.
+// Run: build/bench/bench_typing (a Release build; the offscreen platform is chosen here).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "platform/DocView.h"
+#include "platform/detail/EditControl.h"
+#include "platform/detail/NativeWindow.h"
+
+namespace {
+
+// Two bytes below the view's limit, so that one typed double-byte character reaches it.
+constexpr std::size_t kTextBytes = CEditView::nMaxSize - 2;
+constexpr UINT kTyped = 0x82A0; // あ
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+void PutCode(std::string& s, int code) {
+    s += static_cast<char>(code >> 8);
+    s += static_cast<char>(code & 0xFF);
+}
+
+// Lines of 20 to 80 bytes ended by CR LF: kanji, hiragana, katakana, ASCII words, full stops.
+std::string MakeJapaneseText() {
+    std::mt19937 random(0xFFFFD);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(random); };
+    std::string text;
+    text.reserve(kTextBytes);
+    while (text.size() + 82 < kTextBytes) {
+        const std::size_t end = text.size() + static_cast<std::size_t>(pick(20, 80));
+        while (text.size() < end) {
+            switch (pick(0, 9)) {
+            case 0:
+                text += "ranvel ";
+                break;
+            case 1:
+                PutCode(text, 0x8142); // 。
+                break;
+            case 2:
+            case 3:
+                PutCode(text, 0x8340 + pick(0, 0x3E)); // katakana
+                break;
+            case 4:
+            case 5:
+            case 6:
+                PutCode(text, 0x889F + pick(0, 0x5D)); // kanji of the first level
+                break;
+            default:
+                PutCode(text, 0x829F + pick(0, 0x52)); // hiragana
+            }
+        }
+        text += "\r\n";
+    }
+    text.append(kTextBytes - text.size(), 'a');
+    return text;
+}
+
+// The application's view in miniature: its window style, and its two counts for each
+// character (at the character and at the key release).
+class TypingView : public CEditView {
+  public:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+        const BOOL result = CEditView::PreCreateWindow(cs);
+        cs.style &= 0xFFEFFF7F;
+        return result;
+    }
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const MessageMap* GetThisMessageMap() {
+        static constexpr MessageEntry kEntries[] = {
+            OnMessage<WM_CHAR, &TypingView::OnChar>(),
+            OnMessage<WM_KEYUP, &TypingView::OnKeyUp>(),
+        };
+        static constexpr MessageMap kMap{&CEditView::GetThisMessageMap, kEntries};
+        return &kMap;
+    }
+    UINT m_nCount = 0;
+
+  private:
+    void OnChar(UINT, UINT, UINT) {
+        m_nCount = GetBufferLength();
+        Default();
+    }
+    void OnKeyUp(UINT, UINT, UINT) {
+        m_nCount = GetBufferLength();
+        Default();
+    }
+};
+
+// Layout and paint, as a keystroke costs them on screen.
+void Show(QPlainTextEdit& w) {
+    QApplication::processEvents();
+    w.viewport()->repaint();
+}
+
+struct Views {
+    Views() {
+        const std::string bytes = MakeJapaneseText();
+        view.CreateEx(0, "", "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, kWidth, kHeight),
+                      nullptr, 0xE900);
+        view.SetText(bytes);
+        view.SendMessage(EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+        view.SendMessage(EM_SCROLLCARET);
+
+        // The bare widget as the view's: font, wrapping, scroll bar, tab stops, size.
+        const QPlainTextEdit& edit = Edit();
+        bare.setFont(edit.font());
+        bare.setLineWrapMode(edit.lineWrapMode());
+        bare.setWordWrapMode(edit.wordWrapMode());
+        bare.setVerticalScrollBarPolicy(edit.verticalScrollBarPolicy());
+        bare.setHorizontalScrollBarPolicy(edit.horizontalScrollBarPolicy());
+        bare.setTabStopDistance(edit.tabStopDistance());
+        bare.setFrameStyle(edit.frameStyle());
+        bare.resize(kWidth, kHeight);
+        bare.setPlainText(platform::detail::ToQString(bytes));
+        bare.moveCursor(QTextCursor::End);
+        bare.show();
+        Show(Edit());
+        Show(bare);
+    }
+    QPlainTextEdit& Edit() {
+        return dynamic_cast<platform::detail::EditControl&>(*view.Native()).Edit();
+    }
+    TypingView view;
+    QPlainTextEdit bare;
+};
+
+void TypeIntoView(benchmark::State& state, Views& v) {
+    for (auto _ : state) {
+        v.view.SendMessage(WM_CHAR, kTyped, 1);
+        v.view.SendMessage(WM_KEYUP, 0, 0);
+        Show(v.Edit());
+        state.PauseTiming();
+        v.view.SendMessage(WM_CHAR, VK_BACK, 1);
+        Show(v.Edit());
+        state.ResumeTiming();
+    }
+    if (v.view.GetBufferLength() != kTextBytes || v.view.m_nCount != CEditView::nMaxSize)
+        state.SkipWithError("the typed character did not arrive");
+}
+
+void TypeIntoBareWidget(benchmark::State& state, Views& v) {
+    const QString typed = QStringLiteral("あ");
+    for (auto _ : state) {
+        v.bare.insertPlainText(typed);
+        Show(v.bare);
+        state.PauseTiming();
+        v.bare.textCursor().deletePreviousChar();
+        Show(v.bare);
+        state.ResumeTiming();
+    }
+}
+
+void GetBufferLength(benchmark::State& state, Views& v) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(v.view.GetBufferLength());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    {
+        // The widgets go before the application object does.
+        Views views;
+        benchmark::RegisterBenchmark("TypeIntoView", TypeIntoView, std::ref(views))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("TypeIntoBareWidget", TypeIntoBareWidget, std::ref(views))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("GetBufferLength", GetBufferLength, std::ref(views))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::ClearRegisteredBenchmarks();
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,503 @@
+// The "EDIT" window class under a bare window that records what its window procedure sees.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTextDocument>
+
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Wnd.h"
+#include "platform/detail/EditControl.h"
+#include "platform/text/Literal.h"
+
+using platform::detail::EditControl;
+using platform::detail::EditWidget;
+
+namespace {
+
+constexpr UINT kStyle =
+    WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
+constexpr WPARAM kFar = 0x7FFFFFFF; // an offset past the end: the end
+
+// "あ"_cp: the code page 932 bytes of a UTF-8 literal, as a string_view.
+template <cp932::Utf8Literal S> struct Cp932Bytes {
+    static constexpr auto value = cp932::ToCp932<S>();
+};
+template <cp932::Utf8Literal S> constexpr std::string_view operator""_cp() {
+    return Cp932Bytes<S>::value.View();
+}
+
+class RecordingWnd : public CWnd {
+  public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        messages.push_back({message, lParam});
+        if (message == WM_CHAR)
+            chars.push_back(static_cast<UINT>(wParam));
+        if (message == WM_COMMAND && wParam >> 16 == EN_CHANGE)
+            ++changes;
+        if (swallowed.contains(message) || (message == WM_CHAR && refusedChars.contains(wParam)))
+            return 0;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    struct Seen {
+        UINT message;
+        LPARAM lParam;
+    };
+    std::vector<Seen> messages;
+    std::vector<UINT> chars;
+    int changes = 0;
+    std::set<UINT> swallowed;      // not passed on
+    std::set<WPARAM> refusedChars; // WM_CHAR codes not passed on
+};
+
+class EditTest : public ::testing::Test {
+  public:
+    void SetUp() override {
+        QGuiApplication::clipboard()->clear();
+        ASSERT_TRUE(wnd.CreateEx(0, "EDIT", "", kStyle, CRect(0, 0, 400, 300), nullptr, 7));
+        ASSERT_NE(dynamic_cast<EditControl*>(wnd.Native()), nullptr);
+        wnd.SendMessage(EM_LIMITTEXT, 0xFFFFF);
+    }
+
+    EditControl& Control() { return static_cast<EditControl&>(*wnd.Native()); }
+    EditWidget& Widget() { return Control().Edit(); }
+    std::string Text() {
+        CString text;
+        wnd.SendMessage(WM_GETTEXT, 0, reinterpret_cast<LPARAM>(&text));
+        return text.Bytes();
+    }
+    std::size_t Length() { return static_cast<std::size_t>(wnd.SendMessage(WM_GETTEXTLENGTH)); }
+    void Load(std::string_view bytes) {
+        wnd.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(&bytes));
+    }
+    void Select(WPARAM start, LPARAM end) { wnd.SendMessage(EM_SETSEL, start, end); }
+    void CaretToEnd() { Select(kFar, kFar); }
+    void Type(UINT code) { wnd.SendMessage(WM_CHAR, code, 1); }
+    void SetClipboard(std::u16string_view text) {
+        QGuiApplication::clipboard()->setText(QString(reinterpret_cast<const QChar*>(text.data()),
+                                                      static_cast<qsizetype>(text.size())));
+    }
+    std::u16string Clipboard() {
+        const QString text = QGuiApplication::clipboard()->text();
+        return {reinterpret_cast<const char16_t*>(text.utf16()),
+                static_cast<std::size_t>(text.size())};
+    }
+    bool Seen(UINT message) {
+        return std::any_of(wnd.messages.begin(), wnd.messages.end(),
+                           [&](const RecordingWnd::Seen& s) { return s.message == message; });
+    }
+
+    RecordingWnd wnd;
+};
+
+TEST_F(EditTest, ByteLengthMatchesTheTextAfterRandomEdits) {
+    constexpr std::size_t kLimit = 300;
+    wnd.SendMessage(EM_LIMITTEXT, kLimit);
+    Load("かな\r\nabc\tｶﾅ"_cp);
+    const UINT codes[] = {0x82A0, 'a', '\r', '\t', VK_BACK, VK_BACK, 0xB6, 0xED40, 0x8790, 0x8140};
+    const std::u16string clips[] = {u"x\ny",       u"\r\nあ\r",     u"漢字\u301C",
+                                    u"\U0001F600", u"\uF780\uF70D", u"ｶﾞ行"};
+    const std::string_view raw[] = {"\x82\r\n", "\x85\x40", "\xED\x40\xFA\x5C", "\n\r"};
+    std::mt19937 rng(2024);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    for (int step = 0; step < 600; ++step) {
+        const auto chars = static_cast<std::size_t>(Widget().document()->characterCount() - 1);
+        switch (pick(9)) {
+        case 0:
+        case 1:
+        case 2:
+            Type(codes[pick(std::size(codes))]);
+            break;
+        case 3:
+            Select(pick(chars + 1), static_cast<LPARAM>(pick(chars + 1)));
+            break;
+        case 4:
+            SetClipboard(clips[pick(std::size(clips))]);
+            wnd.SendMessage(WM_PASTE);
+            break;
+        case 5:
+            wnd.SendMessage(pick(2) ? WM_CUT : WM_CLEAR);
+            break;
+        case 6:
+            wnd.SendMessage(EM_UNDO);
+            break;
+        case 7:
+            wnd.SendMessage(WM_KEYDOWN, VK_DELETE);
+            break;
+        case 8: {
+            std::string_view bytes = raw[pick(std::size(raw))];
+            wnd.SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(&bytes));
+            break;
+        }
+        }
+        SCOPED_TRACE(step);
+        const std::string text = Text();
+        ASSERT_EQ(Length(), text.size());
+        ASSERT_LE(text.size(), kLimit);
+    }
+}
+
+TEST_F(EditTest, LoadedBytesComeBackUnchanged) {
+    const struct {
+        const char* name;
+        std::string_view bytes;
+    } cases[] = {
+        {"bytes that are no character", "\x80\xA0\xFD\xFE\xFF"},
+        {"lead byte at the end", "a\x82"},
+        {"lead byte before a line break", "\x82\r\nb"},
+        {"lone CR and LF", "a\rb\nc\n\rd"},
+        {"undefined pair", "\x85\x40"},
+        {"duplicate codes", "\x87\x90\x81\xE0\xED\x40\xFA\x5C\xFA\x4A\x87\x54"},
+        {"line breaks, one at the end", "1\r\n\r\n2\r\n"},
+        {"Japanese with tabs", "漢字\tかな\tｶﾅ"_cp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.bytes);
+        EXPECT_EQ(Text(), c.bytes);
+        EXPECT_EQ(Length(), c.bytes.size());
+    }
+}
+
+TEST_F(EditTest, CharactersTypeByTheirCodes) {
+    const struct {
+        const char* name;
+        std::string_view text;
+        bool selectAll;
+        std::vector<UINT> codes;
+        std::string_view expected;
+    } cases[] = {
+        {"double-byte code", "a", false, {0x82A0}, "aあ"_cp},
+        {"Enter is CR LF", "a", false, {'\r'}, "a\r\n"},
+        {"tab", "", false, {'\t'}, "\t"},
+        {"half-width katakana", "", false, {0xB6}, "ｶ"_cp},
+        {"other control codes type nothing", "a", false, {1, 0x1B, 0x7F, 0, '\n'}, "a"},
+        {"a character replaces the selection", "abc", true, {0x82A0}, "あ"_cp},
+        {"backspace deletes a double-byte character whole", "aあ"_cp, false, {VK_BACK}, "a"},
+        {"backspace deletes a line break whole", "a\r\nb", false, {VK_BACK, VK_BACK}, "a"},
+        {"backspace deletes a duplicate code whole", "a\xED\x40", false, {VK_BACK}, "a"},
+        {"backspace deletes the selection", "abc", true, {VK_BACK}, ""},
+        {"backspace at the start does nothing", "", false, {VK_BACK}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.text);
+        if (c.selectAll)
+            Select(0, -1);
+        else
+            CaretToEnd();
+        for (UINT code : c.codes)
+            Type(code);
+        EXPECT_EQ(Text(), c.expected);
+        EXPECT_EQ(Length(), c.expected.size());
+    }
+}
+
+TEST_F(EditTest, LimitCutsAnInsertionAtACharacterBoundary) {
+    const struct {
+        const char* name;
+        std::string_view text;
+        int selectFrom; // -1: caret at the end
+        std::u16string clip;
+        std::string_view expected;
+    } cases[] = {
+        {"fits exactly", "abcdefgh", -1, u"あ", "abcdefghあ"_cp},
+        {"a two-byte character at the boundary is dropped whole", "abcdefgh", -1, u"aあい",
+         "abcdefgha"_cp},
+        {"a line break needs both bytes", "abcdefgh", -1, u"x\ny", "abcdefghx"},
+        {"the selection makes room", "abcdefghij", 8, u"あい", "abcdefghあ"_cp},
+        {"nothing fits: the selection stays", "abcdefghij", 9, u"あ", "abcdefghij"},
+    };
+    wnd.SendMessage(EM_LIMITTEXT, 10);
+    EXPECT_EQ(wnd.SendMessage(EM_GETLIMITTEXT), 10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.text);
+        if (c.selectFrom < 0)
+            CaretToEnd();
+        else
+            Select(static_cast<WPARAM>(c.selectFrom), -1);
+        SetClipboard(c.clip);
+        wnd.SendMessage(WM_PASTE);
+        EXPECT_EQ(Text(), c.expected);
+    }
+
+    // Typed characters beyond the limit are dropped.
+    Load("abcdefghi");
+    CaretToEnd();
+    Type(0x82A0);
+    EXPECT_EQ(Text(), "abcdefghi");
+    Type('j');
+    Type('k');
+    EXPECT_EQ(Text(), "abcdefghij");
+}
+
+TEST_F(EditTest, PasteTakesTheEnteringRulesAndCopyGivesUnicode) {
+    const struct {
+        const char* name;
+        std::u16string clip;
+        std::string_view expected;
+    } cases[] = {
+        {"LF", u"a\nb", "a\r\nb"},
+        {"CR LF", u"a\r\nb", "a\r\nb"},
+        {"lone CR", u"a\rb", "a\r\nb"},
+        {"two CRs", u"a\r\rb", "a\r\n\r\nb"},
+        {"wave dash", u"\u301C", "\x81\x60"},
+        {"beyond the code page", u"\U0001F600x", "?x"},
+        {"marker of a byte", u"\uF780", "\x80"},
+        {"a zero ends the text", std::u16string(u"a\0b", 3), "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load("");
+        SetClipboard(c.clip);
+        wnd.SendMessage(WM_PASTE);
+        EXPECT_EQ(Text(), c.expected);
+    }
+
+    // A lone CR and a duplicate code travel as their markers and come back as their bytes.
+    const std::string_view bytes = "a\r\n\r\xED\x40";
+    Load(bytes);
+    Select(0, -1);
+    wnd.SendMessage(WM_COPY);
+    EXPECT_EQ(Clipboard(), u"a\n\uF70D\u7E8A\uFE00");
+    EXPECT_EQ(Text(), bytes);
+    wnd.SendMessage(WM_CUT);
+    EXPECT_EQ(Text(), "");
+    wnd.SendMessage(WM_PASTE);
+    EXPECT_EQ(Text(), bytes);
+}
+
+TEST_F(EditTest, ChangeNotificationFollowsEveryChangeOfTheTextOnly) {
+    const struct {
+        const char* name;
+        std::function<void(EditTest&)> act;
+        int changes;
+    } steps[] = {
+        {"new text", [](EditTest& t) { t.Load("abc"); }, 1},
+        {"typed character",
+         [](EditTest& t) {
+             t.CaretToEnd();
+             t.Type('d');
+         },
+         1},
+        {"selecting and copying",
+         [](EditTest& t) {
+             t.Select(0, -1);
+             t.wnd.SendMessage(WM_COPY);
+         },
+         0},
+        {"cut", [](EditTest& t) { t.wnd.SendMessage(WM_CUT); }, 1},
+        {"undo", [](EditTest& t) { t.wnd.SendMessage(EM_UNDO); }, 1},
+        {"Delete at the end",
+         [](EditTest& t) {
+             t.CaretToEnd();
+             t.wnd.SendMessage(WM_KEYDOWN, VK_DELETE);
+         },
+         0},
+        {"Delete at the start",
+         [](EditTest& t) {
+             t.Select(0, 0);
+             t.wnd.SendMessage(WM_KEYDOWN, VK_DELETE);
+         },
+         1},
+        {"a composition",
+         [](EditTest& t) {
+             QInputMethodEvent e(QStringLiteral("か"), {});
+             QApplication::sendEvent(&t.Widget(), &e);
+             QInputMethodEvent end;
+             QApplication::sendEvent(&t.Widget(), &end);
+         },
+         0},
+        {"a character refused by the limit",
+         [](EditTest& t) {
+             t.wnd.SendMessage(EM_LIMITTEXT, t.Length());
+             t.Type('x');
+         },
+         0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        wnd.changes = 0;
+        s.act(*this);
+        EXPECT_EQ(wnd.changes, s.changes);
+    }
+    EXPECT_EQ(Text(), "bcd");
+}
+
+TEST_F(EditTest, ContextMenuSendsItsRequestsToTheWindowProcedure) {
+    const struct {
+        int action; // among the menu's items, separators left out
+        UINT message;
+        LPARAM lParam;
+    } items[] = {
+        {0, WM_UNDO, 0},  {1, WM_CUT, 0},   {2, WM_COPY, 0},
+        {3, WM_PASTE, 0}, {4, WM_CLEAR, 0}, {5, EM_SETSEL, -1},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.action);
+        wnd.swallowed.clear();
+        Load("abc");
+        CaretToEnd();
+        Type('d');
+        Select(1, 2);
+        SetClipboard(u"zz");
+        // Nothing is passed on, so nothing may change unless the menu acts by itself.
+        wnd.swallowed = {WM_UNDO, WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, EM_SETSEL};
+        wnd.messages.clear();
+
+        auto menu = Widget().CreateContextMenu();
+        QList<QAction*> actions;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                actions.append(a);
+        ASSERT_EQ(actions.size(), 6);
+        ASSERT_TRUE(actions[item.action]->isEnabled());
+        actions[item.action]->trigger();
+
+        ASSERT_EQ(wnd.messages.size(), 1u);
+        EXPECT_EQ(wnd.messages[0].message, item.message);
+        EXPECT_EQ(wnd.messages[0].lParam, item.lParam);
+        EXPECT_EQ(Text(), "abcd");
+        EXPECT_EQ(Clipboard(), u"zz");
+    }
+
+    // Passed on, the request does what it says.
+    wnd.swallowed.clear();
+    auto menu = Widget().CreateContextMenu();
+    menu->actions()[2]->trigger(); // Cut
+    EXPECT_EQ(Text(), "acd");
+    EXPECT_EQ(Clipboard(), u"b");
+}
+
+TEST_F(EditTest, ContextMenuEnablesItsItemsAsTheTextAllows) {
+    auto enabled = [&] {
+        std::vector<bool> states;
+        const auto menu = Widget().CreateContextMenu();
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                states.push_back(a->isEnabled());
+        return states;
+    };
+    // Undo, Cut, Copy, Paste, Delete, Select All.
+    Load("");
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, false, false}));
+    Load("abc");
+    CaretToEnd();
+    Type('d');
+    SetClipboard(u"z");
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, true, false, true}));
+    Select(0, 2);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true, true, true}));
+    Select(0, -1);
+    EXPECT_EQ(enabled().back(), false);
+}
+
+TEST_F(EditTest, KeysMoveAndDeleteButNeverTypeOrEdit) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+    } keys[] = {
+        {"letter", Qt::Key_A, Qt::NoModifier, "a"},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, "\r"},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t"},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b"},
+        {"undo", Qt::Key_Z, Qt::ControlModifier, ""},
+        {"redo", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {"redo (Y)", Qt::Key_Y, Qt::ControlModifier, ""},
+        {"paste", Qt::Key_V, Qt::ControlModifier, ""},
+        {"paste (Insert)", Qt::Key_Insert, Qt::ShiftModifier, ""},
+        {"cut", Qt::Key_X, Qt::ControlModifier, ""},
+        {"cut (Delete)", Qt::Key_Delete, Qt::ShiftModifier, ""},
+        {"delete to the end of the line", Qt::Key_K, Qt::ControlModifier, ""},
+        {"delete a word back", Qt::Key_Backspace, Qt::ControlModifier, ""},
+        {"delete a word", Qt::Key_Delete, Qt::ControlModifier, ""},
+        {"overwrite mode", Qt::Key_Insert, Qt::NoModifier, ""},
+    };
+    SetClipboard(u"zz");
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        Load("ab cd");
+        CaretToEnd();
+        Type('e'); // something to undo
+        Select(1, 4);
+        // Both ways a key can reach the widget: the window's WM_KEYDOWN default and Qt itself.
+        QKeyEvent e(QEvent::KeyPress, k.key, k.modifiers, QString::fromLatin1(k.text));
+        Control().SetCurrentKeyEvent(&e);
+        wnd.SendMessage(WM_KEYDOWN, 0);
+        Control().SetCurrentKeyEvent(nullptr);
+        QKeyEvent again(QEvent::KeyPress, k.key, k.modifiers, QString::fromLatin1(k.text));
+        QApplication::sendEvent(&Widget(), &again);
+        EXPECT_EQ(Text(), "ab cde");
+    }
+
+    Load("abc");
+    CaretToEnd();
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier);
+    Control().SetCurrentKeyEvent(&left);
+    wnd.SendMessage(WM_KEYDOWN, 0);
+    Control().SetCurrentKeyEvent(nullptr);
+    UINT start = 0, end = 0;
+    wnd.SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 2u);
+    EXPECT_EQ(end, 3u);
+    wnd.SendMessage(WM_KEYDOWN, VK_DELETE);
+    EXPECT_EQ(Text(), "ab");
+}
+
+TEST_F(EditTest, InputMethodCommitArrivesAsOneCharacterMessageEach) {
+    auto commit = [&](const QString& text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(&Widget(), &e);
+    };
+    Load("");
+    wnd.chars.clear();
+    commit(QStringLiteral("あいう"));
+    EXPECT_EQ(wnd.chars, (std::vector<UINT>{0x82A0, 0x82A2, 0x82A4}));
+    EXPECT_EQ(Text(), "あいう"_cp);
+
+    // Each is judged on its own.
+    Load("");
+    wnd.refusedChars = {0x82A2};
+    commit(QStringLiteral("あいう"));
+    EXPECT_EQ(Text(), "あう"_cp);
+    wnd.refusedChars.clear();
+
+    // A composition leaves the selection in place; the committed text replaces it.
+    Load("abc");
+    Select(1, 3);
+    QInputMethodEvent preedit(QStringLiteral("か"), {});
+    QApplication::sendEvent(&Widget(), &preedit);
+    EXPECT_EQ(Text(), "abc");
+    commit(QStringLiteral("火"));
+    EXPECT_EQ(Text(), "a火"_cp);
+}
+
+TEST_F(EditTest, UndoAndModifyFlag) {
+    Load("abc");
+    EXPECT_EQ(wnd.SendMessage(EM_CANUNDO), FALSE);
+    EXPECT_EQ(wnd.SendMessage(EM_GETMODIFY), FALSE);
+    CaretToEnd();
+    Type(0x82A0);
+    EXPECT_EQ(wnd.SendMessage(EM_CANUNDO), TRUE);
+    EXPECT_EQ(wnd.SendMessage(EM_GETMODIFY), TRUE);
+    EXPECT_EQ(wnd.SendMessage(WM_UNDO), TRUE);
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_EQ(Length(), 3u);
+    wnd.SendMessage(EM_SETMODIFY, FALSE);
+    EXPECT_EQ(wnd.SendMessage(EM_GETMODIFY), FALSE);
+}
+
+} // namespace

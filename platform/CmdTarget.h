@@ -3,8 +3,8 @@
 
 #include <span>
 #include <string>
-#include <typeinfo>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/Messages.h"
 #include "platform/text/CString.h"
@@ -25,13 +25,13 @@ struct CRuntimeClass {
 };
 
 class CObject {
-public:
+  public:
     virtual ~CObject() = default;
 };
 
 // The runtime class of T, for classes the framework creates (document, frame, view).
 template <class T> const CRuntimeClass* RuntimeClass() {
-    static constexpr CRuntimeClass rc{typeid(T).name(), [] { return static_cast<CObject*>(new T); }};
+    static const CRuntimeClass rc{typeid(T).name(), [] { return static_cast<CObject*>(new T); }};
     return &rc;
 }
 
@@ -59,7 +59,7 @@ struct CtlColorParams {
 
 // The state of a menu item, toolbar button or accelerator before its command runs.
 class CCmdUI {
-public:
+  public:
     UINT m_nID = 0;
     virtual ~CCmdUI() = default;
     virtual void Enable(BOOL bOn = TRUE) { m_bEnabled = bOn != 0; }
@@ -70,7 +70,7 @@ public:
 };
 
 class CCmdTarget : public CObject {
-public:
+  public:
     ~CCmdTarget() override = default;
     virtual const MessageMap* GetMessageMap() const { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
@@ -84,9 +84,7 @@ public:
 namespace msgmap {
 
 template <class F> struct MemberOf;
-template <class C, class R, class... A> struct MemberOf<R (C::*)(A...)> {
-    using Class = C;
-};
+template <class C, class R, class... A> struct MemberOf<R (C::*)(A...)> { using Class = C; };
 
 template <auto F> using ClassOf = typename MemberOf<decltype(F)>::Class;
 

@@ -9,10 +9,15 @@ class CView;
 class CEditView;
 
 class CDocument : public CCmdTarget {
-public:
+  public:
     ~CDocument() override;
 
     virtual BOOL OnNewDocument();
+    // Reads the file at the path (the system's own bytes) into the view; FALSE after a failure,
+    // which has been reported.
+    virtual BOOL OnOpenDocument(const char* lpszPathName);
+    // Writes the view's text to the path; FALSE after a failure, which has been reported.
+    virtual BOOL OnSaveDocument(const char* lpszPathName);
     virtual void DeleteContents() {}
     // Offers to save unsaved changes; FALSE when the user cancels.
     virtual BOOL SaveModified();
@@ -21,6 +26,8 @@ public:
     virtual void SetTitle(std::string_view title);
     const CString& GetTitle() const { return m_strTitle; }
     const std::string& GetPathName() const { return m_strPathName; } // the system's own bytes
+    // The path, and the file's name (for display, in code page 932) as the title.
+    virtual void SetPathName(const char* lpszPathName);
     void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
     CView* GetFirstView() const { return m_pView; }
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
@@ -28,12 +35,19 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-protected:
+  protected:
+    // Save: to the document's path, or as Save As when it has none or cannot be written there.
+    BOOL DoFileSave();
+    // Save As: asks for a path when lpszPathName is null.
+    BOOL DoSave(const char* lpszPathName);
+    void OnFileSave() { DoFileSave(); }
+    void OnFileSaveAs() { DoSave(nullptr); }
+
     CString m_strTitle;
     std::string m_strPathName;
     bool m_bModified = false;
 
-private:
+  private:
     CView* m_pView = nullptr;
     CDocTemplate* m_pDocTemplate = nullptr;
     friend class CView;
@@ -41,7 +55,7 @@ private:
 };
 
 class CView : public CWnd {
-public:
+  public:
     ~CView() override;
     CDocument* GetDocument() const { return m_pDocument; }
     virtual void OnInitialUpdate();
@@ -51,7 +65,7 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-protected:
+  protected:
     // Invalidates the whole view, background included.
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
     int OnCreate(LPCREATESTRUCT lpcs); // joins the document of the create context
@@ -59,7 +73,8 @@ protected:
     // F6 and Shift+F6 switch panes only inside a splitter window, which the layer has not.
     void OnUpdateNextPaneMenu(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
-private:
+  private:
+    void JoinDocument(CDocument* pDocument);
     CDocument* m_pDocument = nullptr;
     friend class CDocument;
     friend class CFrameWnd;
@@ -68,7 +83,7 @@ private:
 // A view that is the edit control: the text as code page 932 bytes, a limit in bytes, the edit
 // commands Undo, Cut, Copy and Paste with their update handlers.
 class CEditView : public CView {
-public:
+  public:
     CEditView();
     ~CEditView() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -84,7 +99,7 @@ public:
 
     static constexpr UINT nMaxSize = 0xFFFFF;
 
-protected:
+  protected:
     int OnCreate(LPCREATESTRUCT lpcs); // text limit, tab stops
     void OnEditUndo();
     void OnEditCut();
@@ -98,9 +113,9 @@ protected:
 };
 
 class CDocTemplate : public CCmdTarget {
-public:
-    CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
-                 const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass);
+  public:
+    CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass,
+                 const CRuntimeClass* pViewClass);
     ~CDocTemplate() override;
     // Field n of the template's string (fields separated by line breaks).
     CString GetDocString(int nField) const;
@@ -108,7 +123,7 @@ public:
     virtual CDocument* GetOnlyDocument() const = 0;
     UINT GetResourceId() const { return m_nIDResource; }
 
-protected:
+  protected:
     UINT m_nIDResource;
     const CRuntimeClass* m_pDocClass;
     const CRuntimeClass* m_pFrameClass;
@@ -117,7 +132,7 @@ protected:
 
 // The one document, its frame and its view; the template owns all three.
 class CSingleDocTemplate : public CDocTemplate {
-public:
+  public:
     using CDocTemplate::CDocTemplate;
     ~CSingleDocTemplate() override;
     // Null lpszPathName: a new document (created with its frame and view the first time).
@@ -127,7 +142,12 @@ public:
     // The frame is gone (its window destroyed): release it and the view.
     void OnFrameDestroyed();
 
-private:
+  private:
+    CFrameWnd* CreateNewFrame(CDocument* pDoc);
+    void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible);
+
     std::unique_ptr<CDocument> m_pOnlyDoc;
     std::unique_ptr<CFrameWnd> m_pFrame;
+    // A frame whose window is gone, kept until no code of it can be running any more.
+    std::unique_ptr<CFrameWnd> m_pDeadFrame;
 };

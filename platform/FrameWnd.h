@@ -12,7 +12,15 @@ class CDocument;
 class CDocTemplate;
 
 inline constexpr UINT FWS_ADDTOTITLE = 0x00008000;
-inline constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81B;
+// Docking-site ids, for DockControlBar.
+inline constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;
+inline constexpr UINT AFX_IDW_DOCKBAR_LEFT = 0xE81C;
+inline constexpr UINT AFX_IDW_DOCKBAR_RIGHT = 0xE81D;
+inline constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;
+// The window id of a frame's view.
+inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+// The control-bar bits of a bar's style (the rest is the window's style).
+inline constexpr UINT CBRS_ALL = 0x0040FFFF;
 
 struct CCreateContext {
     const CRuntimeClass* m_pNewViewClass = nullptr;
@@ -21,14 +29,17 @@ struct CCreateContext {
 };
 
 class CControlBar : public CWnd {
-public:
+  public:
     // Where the bar may dock: CBRS_ALIGN_* bits.
     void EnableDocking(UINT dwDockStyle);
     UINT GetBarStyle() const { return m_dwStyle; }
     void SetBarStyle(UINT dwStyle) { m_dwStyle = dwStyle; }
     BOOL IsFloating() const;
+    // What the bar does not handle itself (commands and colours of its controls) goes to the
+    // frame that owns it.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-protected:
+  protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
         return CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
     }
@@ -38,7 +49,7 @@ protected:
 };
 
 class CToolBar : public CControlBar {
-public:
+  public:
     BOOL CreateEx(CWnd* pParentWnd, UINT dwCtrlStyle, UINT dwStyle, const CRect& rcBorders,
                   UINT nID);
     // Buttons, separators, images (system colours mapped), tooltips and prompts from the
@@ -51,7 +62,7 @@ public:
 };
 
 class CStatusBar : public CControlBar {
-public:
+  public:
     BOOL Create(CWnd* pParentWnd, UINT dwStyle, UINT nID);
     // Pane 0 (ID_SEPARATOR) is the message pane; the others show their string while active.
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
@@ -59,7 +70,7 @@ public:
 };
 
 class CDialogBar : public CControlBar {
-public:
+  public:
     // The bar's window from dialog template nIDTemplate, its controls and list items from the
     // dialog's resources; fixed size; FALSE when a list item cannot be added.
     BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
@@ -67,12 +78,13 @@ public:
 };
 
 class CFrameWnd : public CWnd {
-public:
+  public:
     CFrameWnd();
     ~CFrameWnd() override;
 
     // Menu, accelerators, icon and title from the resources of nIDResource, then the window.
-    virtual BOOL LoadFrame(UINT nIDResource, UINT dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+    virtual BOOL LoadFrame(UINT nIDResource,
+                           UINT dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI) override;
@@ -96,7 +108,7 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-protected:
+  protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
     void OnClose();
@@ -105,11 +117,13 @@ protected:
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     BOOL OnBarCheck(UINT nID);
     void OnDropFiles(std::span<const std::string> paths);
+    // Releases the frame from its document template once the window is gone.
+    void PostNcDestroy() override;
 
     CString m_strTitle;
     UINT m_nIDResource = 0;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

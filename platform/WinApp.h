@@ -13,10 +13,22 @@
 
 class CDialog;
 class AppProfile;
+namespace platform::detail {
+class AppServices;
+}
 
 class CCommandLineInfo {
-public:
-    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing };
+  public:
+    enum {
+        FileNew,
+        FileOpen,
+        FilePrint,
+        FilePrintTo,
+        FileDDE,
+        AppRegister,
+        AppUnregister,
+        FileNothing
+    };
     int m_nShellCommand = FileNew;
     std::string m_strFileName; // the system's own bytes
     CString m_strPrinterName;
@@ -31,7 +43,7 @@ public:
 
 // Every modal exchange goes through here; tests put a scripted responder in its place.
 class DialogResponder {
-public:
+  public:
     virtual ~DialogResponder() = default;
     // Returns IDOK, IDCANCEL, IDYES or IDNO.
     virtual int MessageBox(std::string_view text, std::string_view caption, UINT nType) = 0;
@@ -43,7 +55,7 @@ public:
 };
 
 class CWinApp : public CCmdTarget {
-public:
+  public:
     // No name: the application name comes from string AFX_IDS_APP_TITLE.
     explicit CWinApp(const char* lpszAppName = nullptr);
     ~CWinApp() override;
@@ -60,7 +72,13 @@ public:
     BOOL WriteProfileInt(std::string_view section, std::string_view entry, int nValue);
     BOOL WriteProfileString(std::string_view section, std::string_view entry,
                             std::string_view value);
+    BOOL DeleteProfileValue(std::string_view section, std::string_view entry);
+    // The recent-file list (section "Recent File List") and "PreviewPages" (section "Settings");
+    // ExitInstance writes them back.
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    // Puts the path at the head of the recent-file list.
+    void AddToRecentFileList(const std::string& path);
+    const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
 
     void AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate);
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
@@ -73,27 +91,47 @@ public:
 
     // The layer's services.
     const res::ResourceSet& Resources() const { return *m_pResources; }
+    bool HasResources() const { return m_pResources != nullptr; }
     std::optional<std::string_view> LoadString(UINT nID) const;
     DialogResponder& Dialogs();
     void SetDialogResponder(DialogResponder* pResponder); // null: the real dialogs
+    // The layer's side of the running application; for the layer only.
+    platform::detail::AppServices* LayerServices() const { return m_pServices.get(); }
 
     CWnd* m_pMainWnd = nullptr;
     CString m_pszAppName;
     std::vector<std::string> m_argv; // the command line, program first
     int m_nCmdShow = SW_SHOW;
 
-protected:
+  protected:
     void OnFileNew();
+    // The open dialog, then the chosen file opened as a named file.
+    void OnFileOpen();
+    // The printer set-up belongs to printing, which the layer does not offer yet.
+    void OnFilePrintSetup() {}
     void OnAppExit();
+    void OnOpenRecentFile(UINT nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
-private:
+  private:
     friend int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources);
     friend class AfxAppSession;
+    // A run of the application: resources, command line, name and the layer's services; and
+    // its end, which leaves the object ready for another run.
+    void BeginSession(const res::ResourceSet& resources, std::vector<std::string> argv);
+    void EndSession();
+
     const res::ResourceSet* m_pResources = nullptr;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::unique_ptr<AppProfile> m_pProfile;
     std::unique_ptr<DialogResponder> m_pRealDialogs;
     DialogResponder* m_pDialogs = nullptr;
+    std::unique_ptr<platform::detail::AppServices> m_pServices;
+    std::vector<std::string> m_recentFiles;
+    UINT m_nMaxMRU = 0;
+    int m_nPreviewPages = 0;
+    bool m_bStdProfileLoaded = false; // written back at ExitInstance
+    CString m_strGivenName;           // the name the constructor was given
 };
 
 CWinApp* AfxGetApp();

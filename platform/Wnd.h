@@ -3,8 +3,8 @@
 // it arrives as a message through WindowProc.
 
 #include <memory>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "platform/CmdTarget.h"
 
@@ -53,7 +53,7 @@ struct HBRUSH__ {
 };
 
 class CBrush {
-public:
+  public:
     BOOL CreateSolidBrush(COLORREF colour) {
         m_brush.colour = colour;
         m_created = true;
@@ -61,20 +61,20 @@ public:
     }
     operator HBRUSH() const { return m_created ? &m_brush : nullptr; }
 
-private:
+  private:
     HBRUSH__ m_brush;
     bool m_created = false;
 };
 
 // The device context a WM_CTLCOLOR handler is given: the colours the control will draw with.
 class CDC {
-public:
+  public:
     COLORREF SetTextColor(COLORREF c) { return std::exchange(m_text, c); }
     COLORREF SetBkColor(COLORREF c) { return std::exchange(m_bk, c); }
     COLORREF GetTextColor() const { return m_text; }
     COLORREF GetBkColor() const { return m_bk; }
 
-private:
+  private:
     COLORREF m_text = 0;
     COLORREF m_bk = 0xFFFFFF;
 };
@@ -90,7 +90,7 @@ class NativeWindow;
 using HWND = platform::detail::NativeWindow*;
 
 class CWnd : public CCmdTarget {
-public:
+  public:
     CWnd();
     ~CWnd() override; // destroys the window if it still exists
     CWnd(const CWnd&) = delete;
@@ -137,6 +137,10 @@ public:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // The message-map builder of the same name, which the member above would hide in windows.
+    template <UINT Id, auto F> static constexpr MessageEntry OnCommand() {
+        return ::OnCommand<Id, F>();
+    }
     // What the native window does with a message: for a control, the control's own behaviour.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Called after the native window is gone; the layer never deletes a CWnd by itself.
@@ -149,7 +153,7 @@ public:
     platform::detail::NativeWindow* Native() const { return m_native.get(); }
     void AttachNative(std::unique_ptr<platform::detail::NativeWindow> native);
 
-protected:
+  protected:
     // The default handling of the message being handled now.
     LRESULT Default();
 
@@ -162,7 +166,7 @@ protected:
     // Colours of a child control about to be drawn; the default gives the system's colours.
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
-private:
+  private:
     struct CurrentMessage {
         UINT message;
         WPARAM wParam;

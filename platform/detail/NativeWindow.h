@@ -1,8 +1,12 @@
 #pragma once
 // The layer's side of a CWnd, on Qt. Only the layer includes this header.
+//
+// Ownership: the CWnd owns its NativeWindow; the NativeWindow owns its widget (a subclass may
+// delete it in its destructor; CWnd::DestroyWindow deletes whatever widget is left afterwards).
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <QPointer>
 #include <QWidget>
@@ -14,22 +18,46 @@ class QKeyEvent;
 namespace platform::detail {
 
 class NativeWindow {
-public:
-    explicit NativeWindow(CWnd& owner) : m_owner(owner) {}
-    virtual ~NativeWindow() = default;
+  public:
+    explicit NativeWindow(CWnd& owner);
+    virtual ~NativeWindow();
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
 
     CWnd& Owner() const { return m_owner; }
     virtual QWidget* Widget() const = 0;
+    // Where the widgets of child windows go, and what their positions are relative to.
+    virtual QWidget* ChildParent() const { return Widget(); }
     // What the native window does with a message; the base handles the generic messages
-    // (texts, showing, WM_KEYDOWN/WM_KEYUP/WM_CHAR delivered to the widget natively).
+    // (texts, showing, WM_KEYDOWN/WM_KEYUP/WM_CHAR delivered to the widget natively, WM_CLOSE,
+    // WM_CTLCOLOR with the system's colours).
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The window text as code page 932 bytes; windows whose widget shows a text override both.
+    virtual void SetText(std::string_view bytes) { m_text = CString(bytes); }
+    virtual CString Text() const { return m_text; }
+
+    // Shown or hidden, as the window's WS_VISIBLE bit; a top-level window is also activated.
+    virtual void SetShown(bool shown);
+    virtual bool IsShown() const;
+    // Position and size from creation parameters: relative to the parent's client area for a
+    // child, on the screen for a top-level window (whose size 0 x 0 leaves the default).
+    virtual void ApplyCreateGeometry(const CREATESTRUCT& cs);
 
     // The Qt key event behind the WM_KEYDOWN, WM_KEYUP or WM_CHAR being handled; null when the
     // message did not come from the keyboard (sent or posted by code).
     QKeyEvent* CurrentKeyEvent() const { return m_keyEvent; }
-    void SetCurrentKeyEvent(QKeyEvent* e) { m_keyEvent = e; }
+    // The object Qt addressed the key event to: the focus widget, which may lie inside the
+    // window's widget (a combo box's line edit).
+    QObject* CurrentKeyReceiver() const { return m_keyReceiver; }
+    void SetCurrentKeyEvent(QKeyEvent* e, QObject* receiver = nullptr) {
+        m_keyEvent = e;
+        m_keyReceiver = receiver;
+    }
+    // Hands the current key event to its receiver's own handler, as Qt would have, bypassing
+    // the layer's input filter; an ignored event goes on to the parents up to this window's
+    // widget. False when there is no key event.
+    bool DeliverCurrentKeyEvent();
 
     UINT Style() const { return m_style; }
     UINT ExStyle() const { return m_exStyle; }
@@ -40,15 +68,34 @@ public:
         m_id = id;
     }
 
-private:
+    // The window tree, as the layer's windows were created (independent of Qt's reparenting,
+    // for instance when a bar floats).
+    CWnd* Parent() const { return m_parent; }
+    const std::vector<CWnd*>& Children() const { return m_children; }
+    void SetParent(CWnd* parent);
+
+    // Posted messages are queued on this object; they die with it.
+    QObject& Mailbox();
+
+    bool IsBeingDestroyed() const { return m_destroying; }
+    void MarkBeingDestroyed() { m_destroying = true; }
+
+  private:
     CWnd& m_owner;
     QKeyEvent* m_keyEvent = nullptr;
+    QObject* m_keyReceiver = nullptr;
     UINT m_style = 0;
     UINT m_exStyle = 0;
     UINT m_id = 0;
+    CString m_text;
+    CWnd* m_parent = nullptr;
+    std::vector<CWnd*> m_children;
+    std::unique_ptr<QObject> m_mailbox;
+    bool m_destroying = false;
 };
 
-// The CWnd whose native window holds this widget or the nearest ancestor that has one.
+// The CWnd whose native window holds this widget or the nearest ancestor that has one, not
+// looking past a top-level window that belongs to no CWnd (menus, pop-ups, message boxes).
 CWnd* WndFromWidget(const QObject* object);
 
 // Native window classes; CWnd::CreateEx picks one by cs.lpszClass.

@@ -1,0 +1,478 @@
+// The test session on Qt's offscreen platform, driven by real Qt events.
+
+#include "platform/TestSupport.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "platform/Dialog.h"
+#include "platform/detail/Controls.h"
+#include "platform/detail/Frame.h"
+#include "platform/detail/Keys.h"
+#include "platform/detail/Layer.h"
+#include "platform/detail/Services.h"
+
+using namespace platform::detail;
+
+namespace {
+
+void EnsureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    // One application for the whole test process, never deleted: widgets of one test must not
+    // outlive a QApplication of its own.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "ranvel-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+std::string Utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+std::string Utf8FromBytes(std::string_view bytes) {
+    return Utf8(ToQString(bytes));
+}
+
+Qt::KeyboardModifiers QtModifiers(unsigned modifiers) {
+    Qt::KeyboardModifiers m;
+    if (modifiers & kShift)
+        m |= Qt::ShiftModifier;
+    if (modifiers & kCtrl)
+        m |= Qt::ControlModifier;
+    if (modifiers & kAlt)
+        m |= Qt::AltModifier;
+    return m;
+}
+
+CFrameWnd* MainFrame() {
+    CWinApp* app = AfxGetApp();
+    return app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
+}
+
+FrameNative* MainFrameNative() {
+    return FrameNativeOf(MainFrame());
+}
+
+QWidget* KeyTarget(CWnd* target) {
+    if (target && target->Native())
+        return target->Native()->Widget();
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    if (FrameNative* frame = MainFrameNative()) {
+        if (QWidget* focus = frame->Window()->focusWidget())
+            return focus;
+        return frame->Window();
+    }
+    return nullptr;
+}
+
+void RunIdle() {
+    if (AppServices* s = Services())
+        s->RunIdle();
+}
+
+QToolButton* ToolbarButton(UINT nID) {
+    FrameNative* frame = MainFrameNative();
+    if (!frame)
+        return nullptr;
+    for (ToolBarNative* bar : frame->ToolBars())
+        if (QToolButton* button = bar->Button(nID))
+            return button;
+    return nullptr;
+}
+
+QAction* MenuAction(UINT nID, bool update) {
+    FrameNative* frame = MainFrameNative();
+    if (!frame)
+        return nullptr;
+    QAction* action = frame->MenuAction(nID);
+    if (action && update)
+        frame->UpdateMenu(*frame->MenuOf(nID));
+    return action;
+}
+
+QComboBox* ComboOf(const CWnd& wnd) {
+    auto* native = dynamic_cast<ComboNative*>(wnd.Native());
+    return native ? native->Combo() : nullptr;
+}
+
+// A key for one typed character: its Qt key and text, as a keyboard would send them.
+std::pair<int, QString> KeyOfCharacter(char32_t c) {
+    const QString text = QString::fromUcs4(&c, 1);
+    if (c == U'\n' || c == U'\r')
+        return {Qt::Key_Return, QStringLiteral("\r")};
+    if (c == U'\t')
+        return {Qt::Key_Tab, QStringLiteral("\t")};
+    if (c == U'\b')
+        return {Qt::Key_Backspace, QStringLiteral("\b")};
+    if (c >= U'a' && c <= U'z')
+        return {Qt::Key_A + static_cast<int>(c - U'a'), text};
+    if (c < 0x80)
+        return {static_cast<int>(c), text}; // Qt's keys for ASCII are their codes
+    if (c <= 0xFFFF)
+        return {QChar(static_cast<char16_t>(c)).toUpper().unicode(), text};
+    return {Qt::Key_unknown, text};
+}
+
+} // namespace
+
+// ---- Scripted dialogs
+
+int ScriptedDialogs::MessageBox(std::string_view text, std::string_view caption, UINT nType) {
+    asked.push_back({"message", Utf8FromBytes(text), Utf8FromBytes(caption), nType});
+    if (!answers.empty()) {
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    switch (nType & 0x0F) {
+    case MB_OK:
+        return IDOK;
+    case MB_YESNO:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
+}
+
+int ScriptedDialogs::DoModal(CDialog& dialog) {
+    asked.push_back({"modal", std::to_string(dialog.GetTemplateId()), {}, 0});
+    if (!answers.empty()) {
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    return IDOK;
+}
+
+std::optional<std::string> ScriptedDialogs::FileDialog(bool bOpen, std::string_view title,
+                                                       std::string_view initialPath) {
+    asked.push_back({bOpen ? "open" : "save", std::string(initialPath), Utf8FromBytes(title), 0});
+    if (paths.empty())
+        return std::nullopt;
+    std::optional<std::string> path = paths.front();
+    paths.pop_front();
+    return path;
+}
+
+// ---- The session
+
+struct AfxAppSession::Impl {
+    const res::ResourceSet& resources;
+    bool ownsConfigHome = false;
+    bool started = false;
+    bool failDesktopServices = false;
+};
+
+AfxAppSession::AfxAppSession(const res::ResourceSet& resources, std::filesystem::path configHome)
+    : m_impl(std::make_unique<Impl>(Impl{resources})), m_configHome(std::move(configHome)) {
+    if (m_configHome.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ranvel-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            m_configHome = pattern;
+        m_impl->ownsConfigHome = true;
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(m_configHome, ec);
+    }
+    // Before anything can touch the profile store.
+    setenv("XDG_CONFIG_HOME", m_configHome.c_str(), 1);
+    EnsureApplication();
+}
+
+AfxAppSession::~AfxAppSession() {
+    Close();
+    if (m_impl->ownsConfigHome && !m_configHome.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_configHome, ec);
+    }
+}
+
+BOOL AfxAppSession::Start(std::vector<std::string> args) {
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return FALSE;
+    Close();
+    setenv("XDG_CONFIG_HOME", m_configHome.c_str(), 1);
+    args.insert(args.begin(), "ranvel");
+    app->BeginSession(m_impl->resources, std::move(args));
+    app->SetDialogResponder(&m_dialogs);
+    app->LayerServices()->SetDesktopServicesFailure(m_impl->failDesktopServices);
+    m_impl->started = true;
+    if (!app->InitInstance()) {
+        if (app->m_pMainWnd)
+            app->m_pMainWnd->DestroyWindow();
+        Pump();
+        app->ExitInstance();
+        app->SetDialogResponder(nullptr);
+        app->EndSession();
+        m_impl->started = false;
+        return FALSE;
+    }
+    if (app->m_pMainWnd && app->m_pMainWnd->Native()) {
+        QWidget* window = app->m_pMainWnd->Native()->Widget();
+        QApplication::setActiveWindow(window);
+        if (CFrameWnd* frame = MainFrame(); frame && frame->GetActiveView())
+            frame->GetActiveView()->SetFocus();
+    }
+    Pump();
+    return TRUE;
+}
+
+void AfxAppSession::Pump() {
+    for (int round = 0; round < 1000; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppServices* s = Services();
+        if (!s || s->PostedInFlight() == 0)
+            break;
+    }
+    RunIdle();
+}
+
+void AfxAppSession::Close() {
+    if (!m_impl->started)
+        return;
+    CWinApp* app = AfxGetApp();
+    if (app->m_pMainWnd) {
+        app->m_pMainWnd->SendMessage(WM_CLOSE);
+        Pump();
+    }
+    // A close that was cancelled: the session ends all the same.
+    if (app->m_pMainWnd)
+        app->m_pMainWnd->DestroyWindow();
+    Pump();
+    app->ExitInstance();
+    app->SetDialogResponder(nullptr);
+    app->EndSession();
+    m_impl->started = false;
+}
+
+void AfxAppSession::FailDesktopServices(bool fail) {
+    m_impl->failDesktopServices = fail;
+}
+
+void AfxAppSession::KeyPress(UINT vk, unsigned modifiers, CWnd* target, bool autoRepeat) {
+    QWidget* widget = KeyTarget(target);
+    if (!widget)
+        return;
+    Qt::KeyboardModifiers mods = QtModifiers(modifiers);
+    if (vk >= 0x60 && vk <= 0x6F)
+        mods |= Qt::KeypadModifier;
+    const auto key = static_cast<Qt::Key>(QtKeyFromVirtualKey(vk));
+    const QString text =
+        (modifiers & (kCtrl | kAlt)) ? QString() : TextForVirtualKey(vk, modifiers & kShift);
+    if (autoRepeat)
+        QTest::simulateEvent(widget, true, key, mods, text, true);
+    else
+        QTest::sendKeyEvent(QTest::Press, widget, key, text, mods);
+}
+
+void AfxAppSession::KeyRelease(UINT vk, unsigned modifiers, CWnd* target) {
+    QWidget* widget = KeyTarget(target);
+    if (!widget)
+        return;
+    Qt::KeyboardModifiers mods = QtModifiers(modifiers);
+    if (vk >= 0x60 && vk <= 0x6F)
+        mods |= Qt::KeypadModifier;
+    const auto key = static_cast<Qt::Key>(QtKeyFromVirtualKey(vk));
+    const QString text =
+        (modifiers & (kCtrl | kAlt)) ? QString() : TextForVirtualKey(vk, modifiers & kShift);
+    QTest::sendKeyEvent(QTest::Release, widget, key, text, mods);
+}
+
+void AfxAppSession::KeyClick(UINT vk, unsigned modifiers, CWnd* target) {
+    KeyPress(vk, modifiers, target);
+    KeyRelease(vk, modifiers, target);
+}
+
+void AfxAppSession::TypeText(std::string_view utf8, CWnd* target) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    for (const char32_t c : text.toUcs4()) {
+        QWidget* widget = KeyTarget(target);
+        if (!widget)
+            return;
+        const auto [key, keyText] = KeyOfCharacter(c);
+        QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(key), keyText,
+                            Qt::NoModifier);
+    }
+}
+
+void AfxAppSession::CommitInputMethodText(std::string_view utf8, CWnd* target) {
+    QWidget* widget = KeyTarget(target);
+    if (!widget)
+        return;
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void AfxAppSession::SetFocus(CWnd& wnd) {
+    if (!wnd.Native())
+        return;
+    QWidget* widget = wnd.Native()->Widget();
+    QApplication::setActiveWindow(widget->window());
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
+BOOL AfxAppSession::ClickToolbarButton(UINT nID) {
+    RunIdle();
+    QToolButton* button = ToolbarButton(nID);
+    if (!button || !button->isEnabled() || !button->isVisible())
+        return FALSE;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Pump();
+    return TRUE;
+}
+
+void AfxAppSession::ChooseComboItem(CWnd& combo, int nIndex) {
+    QComboBox* box = ComboOf(combo);
+    if (!box || nIndex < 0 || nIndex >= box->count())
+        return;
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    const QModelIndex index =
+        box->model()->index(nIndex, box->modelColumn(), box->rootModelIndex());
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    if (view->isVisible())
+        box->hidePopup();
+    Pump();
+}
+
+void AfxAppSession::TypeIntoCombo(CWnd& combo, std::string_view utf8) {
+    QComboBox* box = ComboOf(combo);
+    if (!box || !box->lineEdit())
+        return;
+    SetFocus(combo);
+    box->lineEdit()->selectAll();
+    TypeText(utf8, &combo);
+}
+
+BOOL AfxAppSession::ChooseMenuItem(UINT nID) {
+    QAction* action = MenuAction(nID, true);
+    if (!action || !action->isEnabled())
+        return FALSE;
+    action->trigger();
+    Pump();
+    return TRUE;
+}
+
+void AfxAppSession::SetClipboardText(std::string_view utf8) {
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+std::string AfxAppSession::ClipboardText() const {
+    return Utf8(QGuiApplication::clipboard()->text());
+}
+
+std::string AfxAppSession::WindowText(const CWnd& wnd) const {
+    if (!wnd.Native())
+        return {};
+    const QWidget* w = wnd.Native()->Widget();
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return Utf8(label->text());
+    if (auto* box = qobject_cast<const QComboBox*>(w))
+        return Utf8(box->currentText());
+    if (auto* edit = qobject_cast<const QPlainTextEdit*>(w))
+        return Utf8(edit->toPlainText());
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return Utf8(button->text());
+    if (w->isWindow())
+        return Utf8(w->windowTitle());
+    return Utf8FromBytes(wnd.GetWindowText().View());
+}
+
+std::string AfxAppSession::StatusBarText() const {
+    FrameNative* frame = MainFrameNative();
+    return frame && frame->StatusBar() ? Utf8(frame->StatusBar()->PaneText(0)) : std::string();
+}
+
+std::optional<std::string> AfxAppSession::MenuItemText(UINT nID) const {
+    QAction* action = MenuAction(nID, false);
+    if (!action)
+        return std::nullopt;
+    return Utf8(action->text());
+}
+
+bool AfxAppSession::MenuItemEnabled(UINT nID) const {
+    QAction* action = MenuAction(nID, true);
+    return action && action->isEnabled();
+}
+
+bool AfxAppSession::MenuItemChecked(UINT nID) const {
+    QAction* action = MenuAction(nID, true);
+    return action && action->isCheckable() && action->isChecked();
+}
+
+bool AfxAppSession::ToolbarButtonEnabled(UINT nID) const {
+    RunIdle();
+    QToolButton* button = ToolbarButton(nID);
+    return button && button->isEnabled();
+}
+
+std::string AfxAppSession::ToolbarButtonTooltip(UINT nID) const {
+    QToolButton* button = ToolbarButton(nID);
+    return button ? Utf8(button->toolTip()) : std::string();
+}
+
+namespace {
+
+// Draws the static as its next paint would, and what it painted with.
+StaticPaint PaintStatic(const CWnd& wnd, QColor* corner) {
+    auto* native = dynamic_cast<StaticNative*>(wnd.Native());
+    if (!native)
+        return {};
+    QWidget* w = native->Widget();
+    QImage image(w->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    w->render(&image);
+    if (corner) {
+        // The far end of the field, clear of a left-aligned text and of the frame.
+        const QRect inner = w->contentsRect();
+        *corner = image.pixelColor(std::max(inner.right() - 1, 0), std::max(inner.top(), 0));
+    }
+    return native->LastPaint();
+}
+
+} // namespace
+
+COLORREF AfxAppSession::StaticTextColour(const CWnd& wnd) const {
+    return PaintStatic(wnd, nullptr).text;
+}
+
+COLORREF AfxAppSession::StaticBackgroundColour(const CWnd& wnd) const {
+    QColor corner;
+    const StaticPaint paint = PaintStatic(wnd, &corner);
+    return paint.painted ? FromQColor(corner) : 0;
+}
+
+CRect AfxAppSession::WindowRect(const CWnd& wnd) const {
+    CRect rect;
+    wnd.GetWindowRect(&rect);
+    return rect;
+}
+
+bool AfxAppSession::IsVisible(const CWnd& wnd) const {
+    return wnd.IsWindowVisible() != FALSE;
+}

@@ -20,7 +20,8 @@ BOOL IsClipboardFormatAvailable(UINT format) {
         return FALSE;
     const QClipboard* clipboard = Clipboard();
     const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    return data && data->hasText() ? TRUE : FALSE;
+    // An empty text is nothing to paste.
+    return data && data->hasText() && !data->text().isEmpty() ? TRUE : FALSE;
 }
 
 namespace platform {

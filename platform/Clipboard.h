@@ -10,7 +10,8 @@
 inline constexpr UINT CF_TEXT = 1;
 inline constexpr UINT CF_UNICODETEXT = 13;
 
-// TRUE while the clipboard holds data of the format; both text formats ask for any text.
+// TRUE while the clipboard holds data of the format; both text formats ask for a text that is
+// not empty.
 BOOL IsClipboardFormatAvailable(UINT format);
 
 namespace platform {

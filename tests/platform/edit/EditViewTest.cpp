@@ -109,6 +109,8 @@ TEST_F(EditViewTest, EditCommandsAreEnabledByTheTextSelectionAndClipboard) {
     EXPECT_FALSE(Enabled(ID_EDIT_COPY));
     EXPECT_FALSE(Enabled(ID_EDIT_CLEAR));
     EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
+    QGuiApplication::clipboard()->setText(QString()); // nothing to paste either
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
 
     view.SendMessage(WM_CHAR, 'd', 1);
     view.SendMessage(EM_SETSEL, 0, 2);

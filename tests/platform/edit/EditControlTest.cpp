@@ -24,8 +24,8 @@ using platform::detail::EditWidget;
 
 namespace {
 
-constexpr UINT kStyle =
-    WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
+// Not shown: nothing here needs painting.
+constexpr UINT kStyle = WS_CHILD | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
 constexpr WPARAM kFar = 0x7FFFFFFF; // an offset past the end: the end
 
 // "あ"_cp: the code page 932 bytes of a UTF-8 literal, as a string_view.

@@ -1,0 +1,104 @@
+// Start-up and the settings across real starts and closes of the application.
+
+#include "tests/support/AppTest.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::filesystem::path FreshConfigHome() {
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("ranvel-startup-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(Startup, StoredSettingsAreShownAndStoredAgainOnClose) {
+    struct Case {
+        const char* name;
+        std::optional<std::int32_t> limit;
+        std::optional<std::string> mode; // UTF-8
+        std::string limitBox;
+        std::string modeBox;
+        bool stopMode;
+        std::int32_t storedLimit;
+        std::string storedMode;
+    } cases[] = {
+        {"nothing stored", {}, {}, "50", "警告する", false, 50, "警告する"},
+        {"a negative limit", -7, "警告する", "-7", "警告する", false, -7, "警告する"},
+        {"a limit not in the list", 75, "停止する", "75", "停止する", true, 75, "停止する"},
+        {"an empty mode", 50, "", "50", "停止する", false, 50, "停止する"},
+        {"an odd mode", 50, "止める", "50", "停止する", false, 50, "停止する"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto home = FreshConfigHome();
+        {
+            AppProfile seed = ProfileIn(home);
+            if (c.limit)
+                seed.WriteProfileInt(kSettingSection, kLimitCharValue, *c.limit);
+            if (c.mode)
+                seed.WriteProfileString(kSettingSection, kLimitModeValue, Cp932(*c.mode));
+        }
+        AfxAppSession session(AppResources(), home);
+        ASSERT_TRUE(session.Start());
+        CWnd& panel = *theApp.m_pMainFrame->GetControlBar(IDD_LIMIT_PANEL);
+        EXPECT_EQ(session.WindowText(*panel.GetDlgItem(IDC_LIMIT_CHARS)), c.limitBox);
+        EXPECT_EQ(session.WindowText(*panel.GetDlgItem(IDC_LIMIT_MODE)), c.modeBox);
+        EXPECT_EQ(IsStopMode(theApp.m_strLimitMode.View()), c.stopMode);
+        session.Close();
+
+        AppProfile stored = ProfileIn(home);
+        EXPECT_EQ(stored.GetProfileInt(kSettingSection, kLimitCharValue, 0), c.storedLimit);
+        EXPECT_EQ(Utf8(stored.GetProfileString(kSettingSection, kLimitModeValue, {}).View()),
+                  c.storedMode);
+        std::filesystem::remove_all(home);
+    }
+}
+
+TEST(Startup, TheModeComesBackAtTheNextStart) {
+    auto home = FreshConfigHome();
+    {
+        AfxAppSession first(AppResources(), home);
+        ASSERT_TRUE(first.Start());
+        CWnd& panel = *theApp.m_pMainFrame->GetControlBar(IDD_LIMIT_PANEL);
+        first.ChooseComboItem(*panel.GetDlgItem(IDC_LIMIT_MODE), 1);
+        first.ChooseComboItem(*panel.GetDlgItem(IDC_LIMIT_CHARS), 0); // "10"
+        first.Pump();
+        first.Close();
+    }
+    AfxAppSession second(AppResources(), home);
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ(theApp.m_nLimit, 10);
+    EXPECT_TRUE(IsStopMode(theApp.m_strLimitMode.View()));
+    second.Close();
+    std::filesystem::remove_all(home);
+}
+
+TEST(Startup, FailingDesktopServicesShowTheStartupMessageAndEnd) {
+    AfxAppSession session(AppResources());
+    session.FailDesktopServices(true);
+    session.Dialogs().answers.push_back(IDOK);
+    EXPECT_FALSE(session.Start());
+    ASSERT_EQ(session.Dialogs().asked.size(), 1u);
+    EXPECT_EQ(session.Dialogs().asked[0].kind, "message");
+    EXPECT_EQ(session.Dialogs().asked[0].caption, "カウンテラ");
+    EXPECT_NE(session.Dialogs().asked[0].type & MB_ICONEXCLAMATION, 0u);
+    EXPECT_EQ(theApp.m_pMainFrame, nullptr);
+    session.FailDesktopServices(false);
+}
+
+TEST(Startup, MainFrameIsRecordedOnlyOnceShown) {
+    AfxAppSession session(AppResources());
+    ASSERT_TRUE(session.Start());
+    ASSERT_NE(theApp.m_pMainFrame, nullptr);
+    EXPECT_TRUE(session.IsVisible(*theApp.m_pMainFrame));
+    EXPECT_EQ(theApp.m_pView, theApp.m_pMainFrame->GetActiveView());
+    session.Close();
+}
+
+} // namespace

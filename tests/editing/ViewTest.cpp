@@ -1,0 +1,217 @@
+// The counting edit view in the running application: labels, messages and the stop-mode gate.
+
+#include "tests/support/AppTest.h"
+
+namespace {
+
+constexpr COLORREF kBlueText = 0xFF0000;
+constexpr COLORREF kGreenText = 0x00AD00;
+constexpr COLORREF kBlackText = 0x000000;
+constexpr COLORREF kRedText = 0x0000F0;
+
+class ViewTest : public AppTest {
+  protected:
+    void SetUp() override { Start(); }
+    // Stop mode with the default limit of 50 and a text of 49 units.
+    void StopModeAt49() {
+        ChooseMode(1);
+        SetText(std::string(49, 'a'));
+        ASSERT_EQ(HalfLabel(), "半角= 49");
+    }
+};
+
+TEST_F(ViewTest, TypedCharacterShowsCountBeforeItThenAfterItsRelease) {
+    EXPECT_EQ(HalfLabel(), "半角= 0");
+    EXPECT_EQ(Message(), "");
+    session.KeyPress('A');
+    EXPECT_EQ(Text(), "a");
+    EXPECT_EQ(HalfLabel(), "半角= 0"); // counted before the character
+    EXPECT_EQ(Message(), "");
+    session.KeyRelease('A');
+    EXPECT_EQ(HalfLabel(), "半角= 1");
+    EXPECT_EQ(FullLabel(), "全角= 0");
+    EXPECT_EQ(Message(), "あと半角 49文字／全角 24文字です。");
+    EXPECT_EQ(MessageColour(), kBlueText);
+}
+
+TEST_F(ViewTest, RepeatingKeyIsCountedAtEachCharacterAndMessagedOnRelease) {
+    session.KeyPress('B');
+    session.KeyPress('B', 0, nullptr, true);
+    session.KeyPress('B', 0, nullptr, true);
+    EXPECT_EQ(Text(), "bbb");
+    EXPECT_EQ(HalfLabel(), "半角= 2");
+    EXPECT_EQ(Message(), "");
+    session.KeyRelease('B');
+    EXPECT_EQ(HalfLabel(), "半角= 3");
+    EXPECT_EQ(FullLabel(), "全角= 1");
+}
+
+TEST_F(ViewTest, BackspaceTakesNoCountUntilItsRelease) {
+    Type("あい");
+    ASSERT_EQ(HalfLabel(), "半角= 4");
+    session.KeyPress(VK_BACK);
+    EXPECT_EQ(Text(), "あ");
+    EXPECT_EQ(HalfLabel(), "半角= 4");
+    session.KeyRelease(VK_BACK);
+    EXPECT_EQ(HalfLabel(), "半角= 2");
+    EXPECT_EQ(FullLabel(), "全角= 1");
+}
+
+TEST_F(ViewTest, MessageColourFollowsTheCountAgainstTheLimit) {
+    struct Case {
+        const char* name;
+        int units;
+        const char* message;
+        COLORREF colour;
+    } cases[] = {
+        {"below the threshold", 39, "あと半角 11文字／全角 5文字です。", kBlueText},
+        {"at the threshold", 40, "あと半角 10文字／全角 5文字です。", kGreenText},
+        {"exactly at the limit", 50, "ちょうど指定文字になりました！", kBlackText},
+        {"over the limit", 53, "半角 3文字／全角 1文字オーバーしました。", kRedText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText(std::string(c.units, 'x'));
+        EXPECT_EQ(Message(), c.message);
+        EXPECT_EQ(MessageColour(), c.colour);
+    }
+}
+
+TEST_F(ViewTest, StopModeAdmitsAtFortyNineAndRefusesAtTheLimit) {
+    StopModeAt49();
+    Type("b");
+    EXPECT_EQ(HalfLabel(), "半角= 50");
+    Type("c");
+    EXPECT_EQ(Text(), std::string(49, 'a') + "b");
+    EXPECT_EQ(HalfLabel(), "半角= 50");
+    EXPECT_EQ(Message(), "ちょうど指定文字になりました！");
+    EXPECT_EQ(MessageColour(), kBlackText);
+    // Backspace and Delete still shorten the text.
+    session.KeyClick(VK_BACK);
+    session.Pump();
+    EXPECT_EQ(HalfLabel(), "半角= 49");
+}
+
+TEST_F(ViewTest, StopModeJudgesEnterAndDoubleByteCharactersWhole) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string text;
+    } cases[] = {
+        {"Enter", "\n", std::string(49, 'a') + "\r\n"},
+        {"a double-byte character", "あ", std::string(49, 'a') + "あ"},
+    };
+    ChooseMode(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText(std::string(49, 'a'));
+        if (c.typed == "\n")
+            session.KeyClick(VK_RETURN);
+        else
+            Type(c.typed);
+        session.Pump();
+        EXPECT_EQ(Text(), c.text);
+        EXPECT_EQ(HalfLabel(), "半角= 51");
+        EXPECT_EQ(Message(), "半角 1文字／全角 0文字オーバーしました。");
+        EXPECT_EQ(View().GetText().View().size(), 51u);
+    }
+}
+
+TEST_F(ViewTest, InputMethodCommitIsJudgedCharacterByCharacter) {
+    StopModeAt49();
+    session.CommitInputMethodText("かきく", &View());
+    session.Pump();
+    EXPECT_EQ(Text(), std::string(49, 'a') + "か");
+}
+
+TEST_F(ViewTest, PasteBelowTheLimitIsAdmittedWholeAndMessagedAfterwards) {
+    StopModeAt49();
+    session.SetClipboardText(std::string(30, 'p'));
+    session.KeyPress('V', kCtrl);
+    EXPECT_EQ(HalfLabel(), "半角= 49"); // the count before the paste
+    session.Pump();                     // the posted key release
+    EXPECT_EQ(HalfLabel(), "半角= 79");
+    EXPECT_EQ(Message(), "半角 29文字／全角 14文字オーバーしました。");
+    EXPECT_EQ(MessageColour(), kRedText);
+    session.KeyRelease('V', kCtrl);
+}
+
+TEST_F(ViewTest, CutAndClearAreRefusedAtTheLimitButUndoAndCopyWork) {
+    StopModeAt49();
+    Type("b");
+    ASSERT_EQ(HalfLabel(), "半角= 50");
+    View().SendMessage(EM_SETSEL, 0, -1);
+    session.KeyClick('X', kCtrl);
+    session.KeyClick(VK_DELETE, kShift);
+    View().SendMessage(WM_CLEAR);
+    session.Pump();
+    EXPECT_EQ(Text().size(), 50u);
+    EXPECT_EQ(Message(), "ちょうど指定文字になりました！");
+
+    session.KeyClick('C', kCtrl);
+    EXPECT_EQ(session.ClipboardText(), std::string(49, 'a') + "b");
+
+    // Undo arrives as EM_UNDO, which is never judged.
+    session.KeyClick('Z', kCtrl);
+    session.Pump();
+    EXPECT_LT(Text().size(), 50u);
+}
+
+TEST_F(ViewTest, CopyAllCopiesTheWholeTextAndLeavesItSelected) {
+    Type("あいう\nabc");
+    session.SetClipboardText("");
+    session.KeyClick('A', kCtrl);
+    session.Pump();
+    EXPECT_EQ(session.ClipboardText(), "あいう\nabc");
+    // The whole text stays selected: a typed character replaces it.
+    Type("z");
+    EXPECT_EQ(Text(), "z");
+}
+
+TEST_F(ViewTest, EditCommandsFollowSelectionAndClipboard) {
+    session.SetClipboardText("");
+    EXPECT_FALSE(session.ToolbarButtonEnabled(ID_EDIT_CUT));
+    EXPECT_FALSE(session.ToolbarButtonEnabled(ID_EDIT_COPY));
+    EXPECT_FALSE(session.MenuItemEnabled(ID_EDIT_PASTE));
+    EXPECT_TRUE(session.ToolbarButtonEnabled(ID_EDIT_COPY_ALL));
+    // A disabled command's keys do nothing, and take no count.
+    Type("ab");
+    session.KeyClick('X', kCtrl);
+    session.Pump();
+    EXPECT_EQ(Text(), "ab");
+
+    View().SendMessage(EM_SETSEL, 0, -1);
+    session.SetClipboardText("q");
+    session.Pump();
+    EXPECT_TRUE(session.ToolbarButtonEnabled(ID_EDIT_CUT));
+    EXPECT_TRUE(session.MenuItemEnabled(ID_EDIT_COPY));
+    EXPECT_TRUE(session.ToolbarButtonEnabled(ID_EDIT_PASTE));
+
+    // Paste from the toolbar with no key pressed: the posted key release brings the message.
+    ASSERT_TRUE(session.ClickToolbarButton(ID_EDIT_PASTE));
+    session.Pump();
+    EXPECT_EQ(Text(), "q");
+    EXPECT_EQ(HalfLabel(), "半角= 1");
+    EXPECT_EQ(Message(), "あと半角 49文字／全角 24文字です。");
+}
+
+TEST_F(ViewTest, CtrlVInTheLimitBoxPastesIntoTheView) {
+    session.SetClipboardText("貼る");
+    session.SetFocus(LimitBox());
+    session.KeyClick('V', kCtrl);
+    session.Pump();
+    EXPECT_EQ(Text(), "貼る");
+    EXPECT_EQ(session.WindowText(LimitBox()), "50");
+}
+
+TEST_F(ViewTest, NewEmptiesTheTextAndKeepsTheLabels) {
+    Type("abc");
+    session.Dialogs().answers.push_back(IDNO); // discard the changes
+    ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_NEW));
+    session.Pump();
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(HalfLabel(), "半角= 3");
+    EXPECT_EQ(theApp.m_pView, &View());
+}
+
+} // namespace

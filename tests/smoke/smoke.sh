@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Starts the editor on a real X server, types into it, copies it all, closes it from the menu and
+# looks for the settings in the profile store.
+set -euo pipefail
+ranvel=$1
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "smoke: $*" >&2; exit 1; }
+
+for n in $(seq 90 140); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
+done
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+export XDG_CONFIG_HOME=$work/config
+export QT_QPA_PLATFORM=xcb
+"$ranvel" >"$work/app.log" 2>&1 &
+app=$!
+win=$(xdotool search --sync --onlyvisible --name 'カウンテラ' | head -n 1)
+[ -n "$win" ] || fail "no window"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+# The frame opens at the top right of the screen.
+[ "$((X + WIDTH))" -eq 1280 ] || fail "window not at the right edge: x=$X width=$WIDTH"
+
+# Into the text area, the middle of the window.
+xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+sleep 0.3
+xdotool type --delay 30 'abcあい'
+sleep 0.3
+xdotool key ctrl+a
+sleep 0.3
+copied=$(xclip -selection clipboard -o 2>/dev/null || true)
+[ "$copied" = 'abcあい' ] || fail "clipboard holds '$copied'"
+
+# File menu, Exit.
+xdotool key alt+f
+sleep 0.3
+xdotool key x
+sleep 0.5
+# Discard the typed text at the save prompt.
+xdotool key n
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the editor did not end"
+wait "$app" || fail "the editor exited with $?"
+app=
+
+hive=$XDG_CONFIG_HOME/ranvel/user.hive
+[ -f "$hive" ] || fail "no profile store at $hive"
+grep -q 'LimitChar' "$hive" || fail "LimitChar missing: $(cat "$hive")"
+grep -q 'LimitMode' "$hive" || fail "LimitMode missing: $(cat "$hive")"
+grep -q '警告する' "$hive" || fail "the warn mode was not stored: $(cat "$hive")"
+echo "smoke: ok"

@@ -68,9 +68,9 @@ UINT BarStyleOf(const CWnd& owner) {
     return bar ? bar->GetBarStyle() : 0;
 }
 
-// The toolbar's client area: buttons at fixed places, and whatever child windows the
-// application puts there. It may be cut short rather than fold into an extension menu.
-class ToolBarClient : public QWidget {
+// A bar's client area at its own size, which the frame may cut short (rather than grow to fit
+// it, or fold it into an extension menu); child windows keep their places in it.
+class FixedClient : public QWidget {
   public:
     using QWidget::QWidget;
     QSize sizeHint() const override { return m_natural; }
@@ -78,6 +78,7 @@ class ToolBarClient : public QWidget {
     void SetNatural(QSize size) {
         m_natural = size;
         setMinimumSize(1, size.height());
+        setMaximumHeight(size.height());
         resize(size);
         updateGeometry();
     }
@@ -159,7 +160,7 @@ QImage MapToSystemColours(QImage image) {
 
 ToolBarNative::ToolBarNative(CWnd& owner, const CREATESTRUCT&, QWidget* parent, FrameNative* frame)
     : BarNative(owner), m_frame(frame), m_bar(new QToolBar(parent)) {
-    m_client = new ToolBarClient(m_bar);
+    m_client = new FixedClient(m_bar);
     m_bar->addWidget(m_client);
     m_bar->setMovable((BarStyleOf(owner) & CBRS_GRIPPER) != 0);
     m_bar->setFloatable(false);
@@ -280,8 +281,8 @@ void ToolBarNative::Layout(Qt::Orientation orientation) {
             static_cast<ToolBarSeparator*>(item.separator)->orientation = orientation;
         pos += length;
     }
-    static_cast<ToolBarClient*>(m_client)->SetNatural(
-        horizontal ? QSize(pos, m_buttonSize.height()) : QSize(m_buttonSize.width(), pos));
+    static_cast<FixedClient*>(m_client)->SetNatural(horizontal ? QSize(pos, m_buttonSize.height())
+                                                               : QSize(m_buttonSize.width(), pos));
 }
 
 UINT ToolBarNative::ItemId(int index) const {
@@ -420,11 +421,11 @@ DialogBarNative::DialogBarNative(CWnd& owner, QWidget* parent, FrameNative* fram
         m_dock = new QDockWidget(m_frame->Window());
         m_dock->setFeatures(QDockWidget::DockWidgetVerticalTitleBar);
         m_dock->setTitleBarWidget(new DockGrip(m_dock));
-        m_bar = new QWidget(m_dock);
+        m_bar = new FixedClient(m_dock);
         m_dock->setWidget(m_bar);
         m_frame->Window()->addDockWidget(DockAreaOf(BarStyleOf(owner)), m_dock);
     } else {
-        m_bar = new QWidget(parent);
+        m_bar = new FixedClient(parent);
     }
     m_bar->setAutoFillBackground(true);
     QPalette pal = m_bar->palette();
@@ -482,8 +483,7 @@ bool DialogBarNative::CreateControls(const res::DialogTemplate& dialog,
     const DialogBaseUnits base = BaseUnitsOf(font);
     const CRect size = DialogUnitsToPixels(0, 0, dialog.cx, dialog.cy, base);
     sizeInPixels = {size.Width(), size.Height()};
-    m_bar->setFixedHeight(size.Height());
-    m_bar->setMinimumWidth(size.Width());
+    static_cast<FixedClient*>(m_bar.data())->SetNatural(QSize(size.Width(), size.Height()));
     if (!CreateTemplateControls(Owner(), dialog, base, m_controls))
         return false;
     return !init || RunDialogInit(Owner(), *init);

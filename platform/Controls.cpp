@@ -214,6 +214,11 @@ ComboNative::~ComboNative() {
     delete m_combo.data();
 }
 
+void ComboNative::ApplyCreateGeometry(const CREATESTRUCT& cs) {
+    const int height = std::min(std::max(cs.cy, 0), m_combo->sizeHint().height());
+    m_combo->setGeometry(cs.x, cs.y, std::max(cs.cx, 0), height);
+}
+
 void ComboNative::OnActivated() {
     // The box already shows the new item; the parent hears of it as CBN_SELCHANGE.
     if (CWnd* parent = Parent())

@@ -187,6 +187,9 @@ class DialogRunner {
         widget->exec();
         const int result = dialog.m_nResult;
         dialog.DestroyWindow();
+        // The window the dialog was modal over takes the input again.
+        if (QWidget* main = MainWidget())
+            main->activateWindow();
         return result;
     }
 };

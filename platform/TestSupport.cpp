@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include "platform/Dialog.h"
@@ -173,14 +175,16 @@ std::optional<std::string> ScriptedDialogs::FileDialog(bool bOpen, std::string_v
 // ---- The session
 
 struct AfxAppSession::Impl {
+    explicit Impl(const res::ResourceSet& r) : resources(r) {}
     const res::ResourceSet& resources;
     bool ownsConfigHome = false;
     bool started = false;
     bool failDesktopServices = false;
+    QPointer<QToolButton> hovered;
 };
 
 AfxAppSession::AfxAppSession(const res::ResourceSet& resources, std::filesystem::path configHome)
-    : m_impl(std::make_unique<Impl>(Impl{resources})), m_configHome(std::move(configHome)) {
+    : m_impl(std::make_unique<Impl>(resources)), m_configHome(std::move(configHome)) {
     if (m_configHome.empty()) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "ranvel-test-XXXXXX").string();
@@ -263,6 +267,7 @@ void AfxAppSession::Close() {
     app->SetDialogResponder(nullptr);
     app->EndSession();
     m_impl->started = false;
+    m_impl->hovered = nullptr;
 }
 
 void AfxAppSession::FailDesktopServices(bool fail) {
@@ -403,9 +408,31 @@ std::string AfxAppSession::WindowText(const CWnd& wnd) const {
     return Utf8FromBytes(wnd.GetWindowText().View());
 }
 
-std::string AfxAppSession::StatusBarText() const {
+std::string AfxAppSession::StatusBarText(int nPane) const {
+    RunIdle();
     FrameNative* frame = MainFrameNative();
-    return frame && frame->StatusBar() ? Utf8(frame->StatusBar()->PaneText(0)) : std::string();
+    return frame && frame->StatusBar() ? Utf8(frame->StatusBar()->PaneText(nPane)) : std::string();
+}
+
+void AfxAppSession::HoverToolbarButton(UINT nID) {
+    if (QToolButton* last = m_impl->hovered) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(last, &leave);
+    }
+    m_impl->hovered = nID ? ToolbarButton(nID) : nullptr;
+    if (QToolButton* button = m_impl->hovered) {
+        const QPointF at(button->width() / 2.0, button->height() / 2.0);
+        QEnterEvent enter(at, at, button->mapToGlobal(at));
+        QCoreApplication::sendEvent(button, &enter);
+    }
+    Pump();
+}
+
+void AfxAppSession::HighlightMenuItem(UINT nID) {
+    FrameNative* frame = MainFrameNative();
+    if (QAction* action = MenuAction(nID, true); action && frame)
+        action->showStatusText(frame->Window()->menuBar());
+    Pump();
 }
 
 std::optional<std::string> AfxAppSession::MenuItemText(UINT nID) const {

@@ -19,14 +19,14 @@ inline constexpr unsigned kAlt = 4;
 
 // A dialog service that answers from a script and records what was asked.
 class ScriptedDialogs : public DialogResponder {
-public:
+  public:
     struct Asked {
         std::string kind;    // "message", "modal", "open", "save"
         std::string text;    // UTF-8: the message, or the dialog template id as decimal
         std::string caption; // UTF-8
         UINT type = 0;
     };
-    std::deque<int> answers;                       // for message boxes and modal dialogs
+    std::deque<int> answers;                      // for message boxes and modal dialogs
     std::deque<std::optional<std::string>> paths; // for file dialogs; nullopt cancels
     std::vector<Asked> asked;
 
@@ -37,7 +37,7 @@ public:
 };
 
 class AfxAppSession {
-public:
+  public:
     // Makes sure one offscreen QApplication exists; configHome empty: a fresh temporary
     // XDG_CONFIG_HOME for this session (kept on disk until the session ends).
     explicit AfxAppSession(const res::ResourceSet& resources,
@@ -74,25 +74,29 @@ public:
     void TypeIntoCombo(CWnd& combo, std::string_view utf8);
     // Triggers a menu item as a user would (only if enabled); FALSE when disabled or missing.
     BOOL ChooseMenuItem(UINT nID);
+    // The pointer rests on the command's toolbar button (0: leaves it), or its menu item is
+    // highlighted: what the status bar shows then.
+    void HoverToolbarButton(UINT nID);
+    void HighlightMenuItem(UINT nID);
 
     void SetClipboardText(std::string_view utf8);
     std::string ClipboardText() const;
 
     // What a person sees.
-    std::string WindowText(const CWnd& wnd) const;          // UTF-8
-    std::string StatusBarText() const;                      // UTF-8, the message pane
+    std::string WindowText(const CWnd& wnd) const;           // UTF-8
+    std::string StatusBarText(int nPane = 0) const;          // UTF-8, pane 0: the message pane
     std::optional<std::string> MenuItemText(UINT nID) const; // UTF-8, as shown
     bool MenuItemEnabled(UINT nID) const;
     bool MenuItemChecked(UINT nID) const;
     bool ToolbarButtonEnabled(UINT nID) const;
-    std::string ToolbarButtonTooltip(UINT nID) const;       // UTF-8; empty for none
+    std::string ToolbarButtonTooltip(UINT nID) const; // UTF-8; empty for none
     // The colours a static control paints its text and background with.
     COLORREF StaticTextColour(const CWnd& wnd) const;
     COLORREF StaticBackgroundColour(const CWnd& wnd) const;
-    CRect WindowRect(const CWnd& wnd) const;                // screen coordinates
+    CRect WindowRect(const CWnd& wnd) const; // screen coordinates
     bool IsVisible(const CWnd& wnd) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::filesystem::path m_configHome;

@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/FrameWnd.h"
 #include "platform/WinApp.h"
@@ -170,8 +171,13 @@ void NativeWindow::ApplyCreateGeometry(const CREATESTRUCT& cs) {
     if (w->isWindow()) {
         if (cs.cx <= 0 && cs.cy <= 0)
             return;
+        // The sizes are the outer ones, the frame included where the platform knows it: the
+        // native window is made now so that it can tell.
+        w->winId();
+        const QMargins frame = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+        w->resize(std::max(cs.cx - frame.left() - frame.right(), 1),
+                  std::max(cs.cy - frame.top() - frame.bottom(), 1));
         w->move(cs.x, cs.y);
-        w->resize(std::max(cs.cx, 1), std::max(cs.cy, 1));
     } else {
         w->setGeometry(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
     }

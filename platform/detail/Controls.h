@@ -49,6 +49,8 @@ class ComboNative : public NativeWindow {
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetText(std::string_view bytes) override;
     CString Text() const override;
+    // The height given includes the dropped-down list; the closed box is as high as its font.
+    void ApplyCreateGeometry(const CREATESTRUCT& cs) override;
     QComboBox* Combo() const { return m_combo; }
 
   private:

@@ -150,16 +150,22 @@ class InputFilter : public QObject {
             if (command) {
                 // Carried out only when its update handler enables it; consumed either way.
                 ExecuteCommand(*frame, *command);
-                return true;
+                return Consumed(e);
             }
             if (CDialogBar* bar = DialogBarOf(target); bar && HandleDialogKey(*bar, target, e))
-                return true;
+                return Consumed(e);
         }
         Dispatch(*target, e, watched);
-        return true;
+        return Consumed(e);
     }
 
   private:
+    // Accepted as well: Qt hands an ignored key event on to the parent widgets.
+    static bool Consumed(QKeyEvent& e) {
+        e.accept();
+        return true;
+    }
+
     AppServices& m_services;
 };
 

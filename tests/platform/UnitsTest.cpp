@@ -1,0 +1,92 @@
+// Dialog units and the command line: the layer's arithmetic and parsing, no windows.
+
+#include <gtest/gtest.h>
+
+#include "platform/WinApp.h"
+#include "platform/detail/DialogUnits.h"
+
+namespace {
+
+using platform::detail::DialogBaseUnits;
+using platform::detail::DialogUnitsToPixels;
+
+TEST(DialogUnits, TurnIntoPixelsByTheFontsBaseUnits) {
+    struct Case {
+        const char* name;
+        int x, y, cx, cy;
+        DialogBaseUnits base;
+        CRect pixels;
+    };
+    const Case cases[] = {
+        {"the platform's usual font", 4, 8, 383, 21, {6, 13}, {6, 13, 581, 47}},
+        {"rounded half up", 1, 1, 1, 1, {6, 12}, {2, 2, 4, 4}},
+        {"below one half: down", 1, 1, 1, 1, {5, 3}, {1, 0, 2, 0}},
+        {"negative positions", -4, -8, 4, 8, {7, 15}, {-7, -15, 0, 0}},
+        {"zero size", 10, 10, 0, 0, {7, 15}, {18, 19, 18, 19}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DialogUnitsToPixels(c.x, c.y, c.cx, c.cy, c.base), c.pixels);
+    }
+    // The average width from the extent of the 52 Latin letters, as the platform rounds it.
+    EXPECT_EQ(platform::detail::AverageCharWidth(312), 6);
+    EXPECT_EQ(platform::detail::AverageCharWidth(337), 6);
+    EXPECT_EQ(platform::detail::AverageCharWidth(338), 7);
+}
+
+class CommandLineApp : public CWinApp {};
+
+TEST(CommandLine, SwitchesAndFileNames) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int command;
+        std::string file;
+        std::string printer = {}, driver = {}, port = {};
+        bool embedded = false;
+    };
+    const Case cases[] = {
+        {"nothing: a new document", {}, CCommandLineInfo::FileNew, ""},
+        {"a file opens", {"a.txt"}, CCommandLineInfo::FileOpen, "a.txt"},
+        {"only the first plain argument", {"a.txt", "b.txt"}, CCommandLineInfo::FileOpen, "a.txt"},
+        {"print", {"/p", "a.txt"}, CCommandLineInfo::FilePrint, "a.txt"},
+        {"capital P is no switch", {"-P", "a.txt"}, CCommandLineInfo::FileOpen, "a.txt"},
+        {"print to",
+         {"/pt", "a.txt", "printer", "driver", "port", "more"},
+         CCommandLineInfo::FilePrintTo,
+         "a.txt",
+         "printer",
+         "driver",
+         "port"},
+        {"register in any case", {"/rEgIsTeR"}, CCommandLineInfo::AppRegister, ""},
+        {"unregister, embedded",
+         {"-Embedding", "/UNREGSERVER"},
+         CCommandLineInfo::AppUnregister,
+         "",
+         "",
+         "",
+         "",
+         true},
+        {"the last switch wins",
+         {"/p", "/Register", "a.txt"},
+         CCommandLineInfo::AppRegister,
+         "a.txt"},
+        {"unknown switch ignored", {"/zz", "a.txt"}, CCommandLineInfo::FileOpen, "a.txt"},
+    };
+    CommandLineApp app;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.m_argv = {"ranvel"};
+        app.m_argv.insert(app.m_argv.end(), c.args.begin(), c.args.end());
+        CCommandLineInfo info;
+        app.ParseCommandLine(info);
+        EXPECT_EQ(info.m_nShellCommand, c.command);
+        EXPECT_EQ(info.m_strFileName, c.file);
+        EXPECT_EQ(info.m_strPrinterName.Bytes(), c.printer);
+        EXPECT_EQ(info.m_strDriverName.Bytes(), c.driver);
+        EXPECT_EQ(info.m_strPortName.Bytes(), c.port);
+        EXPECT_EQ(info.m_bRunEmbedded != FALSE, c.embedded);
+    }
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -419,7 +420,10 @@ BOOL CWnd::DestroyWindow() {
 
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
-        QCoreApplication::exit(0);
+        // The message loop ends with the main window; without a loop running there is none to
+        // end (and Qt would make the next modal loop return at once).
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(0);
     }
     PostNcDestroy();
     return TRUE;

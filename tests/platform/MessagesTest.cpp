@@ -79,6 +79,19 @@ TEST_F(LayerTest, AcceleratorsComeBeforeAFocusedComboBox) {
     EXPECT_EQ(session.WindowText(box), "75");
 }
 
+TEST_F(LayerTest, ComboBoxFieldWithoutAutoScrollStopsWhenFull) {
+    CWnd& box = Bar(IDC_EDIT_BOX);
+    const std::string typed(40, '8');
+    session.TypeIntoCombo(box, typed);
+    const std::string shown = session.WindowText(box);
+    EXPECT_FALSE(shown.empty());
+    EXPECT_LT(shown.size(), typed.size());
+    EXPECT_EQ(box.GetWindowText().Bytes(), shown);
+    // Setting the text is no typing: it is taken whole.
+    box.SetWindowText(typed);
+    EXPECT_EQ(box.GetWindowText().Bytes(), typed);
+}
+
 TEST_F(LayerTest, KeysArriveAsKeyDownCharAndKeyUp) {
     struct Case {
         const char* name;

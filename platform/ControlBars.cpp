@@ -364,7 +364,6 @@ bool StatusBarNative::SetIndicators(std::span<const UINT> ids) {
             const int width = QFontMetrics(label->font()).horizontalAdvance(pane.text) + 8;
             label->setFixedWidth(width);
             label->setAlignment(Qt::AlignCenter);
-            label->setAccessibleName(pane.text);
             m_bar->addPermanentWidget(label);
         }
         pane.label = label;
@@ -394,8 +393,10 @@ void StatusBarNative::UpdateIndicators(const LockKeys& locks) {
             break;
         }
         const QString shown = on ? pane.text : QString();
-        if (pane.label->text() != shown)
+        if (pane.label->text() != shown) {
             pane.label->setText(shown);
+            pane.label->setAccessibleName(shown);
+        }
     }
 }
 

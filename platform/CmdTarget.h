@@ -76,7 +76,8 @@ class CCmdTarget : public CObject {
     static const MessageMap* GetThisMessageMap();
 
     // Runs the command (nCode CN_COMMAND) or its update handler (CN_UPDATE_COMMAND_UI, with
-    // pCmdUI) when this target's map has an entry for it; TRUE when it had one.
+    // pCmdUI) when this target's map has an entry for it; TRUE when it had one. CN_COMMAND with
+    // a pCmdUI only asks whether a handler exists: a command without one is disabled.
     virtual BOOL OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI);
 };
 

@@ -389,12 +389,12 @@ std::string EditControl::Bytes() const {
 }
 
 void EditControl::SetBytes(std::string_view bytes) {
+    // A multiline edit control reports no change for WM_SETTEXT: a new or loaded text must not
+    // mark the document modified.
+    const bool changedBefore = m_changed;
     m_widget->setPlainText(ToQt(cp932::Decode(UpToZero(bytes))));
     MeasureAllBlocks();
-    // WM_SETTEXT reports a change for every new text, also an equal one; the text given at
-    // creation reports none.
-    if (m_depth > 0)
-        m_changed = true;
+    m_changed = changedBefore;
 }
 
 bool EditControl::ReplaceSelection(std::u16string text) {

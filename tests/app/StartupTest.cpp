@@ -98,7 +98,9 @@ TEST(Startup, MainFrameIsRecordedOnlyOnceShown) {
     ASSERT_NE(theApp.m_pMainFrame, nullptr);
     EXPECT_TRUE(session.IsVisible(*theApp.m_pMainFrame));
     EXPECT_EQ(theApp.m_pView, theApp.m_pMainFrame->GetActiveView());
+    // Nothing typed: closing asks nothing.
     session.Close();
+    EXPECT_TRUE(session.Dialogs().asked.empty());
 }
 
 } // namespace

@@ -212,6 +212,7 @@ TEST_F(ViewTest, NewEmptiesTheTextAndKeepsTheLabels) {
     EXPECT_EQ(Text(), "");
     EXPECT_EQ(HalfLabel(), "半角= 3");
     EXPECT_EQ(theApp.m_pView, &View());
+    EXPECT_FALSE(View().GetDocument()->IsModified());
 }
 
 } // namespace

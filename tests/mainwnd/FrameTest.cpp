@@ -109,6 +109,10 @@ TEST_F(FrameTest, MenusToolbarAndStringsAreThoseOfTheResources) {
     EXPECT_FALSE(session.MenuItemEnabled(ID_FILE_MRU_FILE1));
     EXPECT_EQ(session.ToolbarButtonTooltip(ID_EDIT_COPY), "保存");
     EXPECT_EQ(session.ToolbarButtonTooltip(ID_EDIT_COPY_ALL), "");
+    // Commands without a handler are shown disabled.
+    EXPECT_FALSE(session.ToolbarButtonEnabled(ID_FILE_OPEN));
+    EXPECT_FALSE(session.ToolbarButtonEnabled(ID_FILE_PRINT));
+    EXPECT_TRUE(session.ToolbarButtonEnabled(ID_FILE_NEW));
     for (UINT id = ID_TOOLBAR_PLACEHOLDER_FIRST; id <= ID_TOOLBAR_PLACEHOLDER_LAST; ++id) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(session.ToolbarButtonEnabled(id));

@@ -277,13 +277,14 @@ TEST_F(EditTest, PasteTakesTheEnteringRulesAndCopyGivesUnicode) {
     EXPECT_EQ(Text(), bytes);
 }
 
-TEST_F(EditTest, ChangeNotificationFollowsEveryChangeOfTheTextOnly) {
+TEST_F(EditTest, ChangeNotificationFollowsEveryEditOfTheText) {
     const struct {
         const char* name;
         std::function<void(EditTest&)> act;
         int changes;
     } steps[] = {
-        {"new text", [](EditTest& t) { t.Load("abc"); }, 1},
+        // A multiline edit control reports no change for WM_SETTEXT.
+        {"new text", [](EditTest& t) { t.Load("abc"); }, 0},
         {"typed character",
          [](EditTest& t) {
              t.CaretToEnd();

@@ -73,14 +73,14 @@ TEST_F(EditViewTest, WindowIsAWrappingEditControlWithTheTextLimit) {
     EXPECT_EQ(view.SendMessage(EM_GETLIMITTEXT), static_cast<LRESULT>(CEditView::nMaxSize));
 }
 
-TEST_F(EditViewTest, TextIsTheBytesAndEveryChangeMarksTheDocument) {
+TEST_F(EditViewTest, TextIsTheBytesAndEveryEditMarksTheDocument) {
     const std::string_view bytes = "\x82\xA0\r\n\x80\r";
     view.SetText(bytes);
     EXPECT_EQ(view.GetText().View(), bytes);
     EXPECT_EQ(view.GetBufferLength(), bytes.size());
-    EXPECT_TRUE(doc.IsModified());
+    // A new or loaded text is no edit.
+    EXPECT_FALSE(doc.IsModified());
 
-    doc.SetModifiedFlag(FALSE);
     view.SendMessage(WM_CHAR, 'a', 1);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(view.GetBufferLength(), bytes.size() + 1);

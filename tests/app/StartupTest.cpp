@@ -92,6 +92,28 @@ TEST(Startup, FailingDesktopServicesShowTheStartupMessageAndEnd) {
     session.FailDesktopServices(false);
 }
 
+TEST(Startup, AFrameWithoutItsPanelEndsStartupAndKeepsTheStoredSettings) {
+    auto home = FreshConfigHome();
+    ProfileIn(home).WriteProfileInt(kSettingSection, kLimitCharValue, 75);
+    // The application's resources less the panel's dialog template.
+    std::vector<res::DialogTemplate> dialogs;
+    for (const res::DialogTemplate& d : AppResources().dialogs)
+        if (d.id != IDD_LIMIT_PANEL)
+            dialogs.push_back(d);
+    res::ResourceSet resources = AppResources();
+    resources.dialogs = dialogs;
+
+    AfxAppSession session(resources, home);
+    session.Dialogs().answers.push_back(IDOK);
+    EXPECT_FALSE(session.Start());
+    ASSERT_EQ(session.Dialogs().asked.size(), 1u);
+    EXPECT_EQ(session.Dialogs().asked[0].text, "Failed to create empty document.");
+    EXPECT_EQ(theApp.m_pMainFrame, nullptr);
+    session.Close();
+    EXPECT_EQ(ProfileIn(home).GetProfileInt(kSettingSection, kLimitCharValue, 0), 75);
+    std::filesystem::remove_all(home);
+}
+
 TEST(Startup, MainFrameIsRecordedOnlyOnceShown) {
     AfxAppSession session(AppResources());
     ASSERT_TRUE(session.Start());

@@ -126,6 +126,29 @@ TEST_F(FrameTest, MenusToolbarAndStringsAreThoseOfTheResources) {
     EXPECT_EQ(Text(), "abc");
 }
 
+TEST_F(FrameTest, StatusBarShowsThePromptOfWhatIsUnderThePointer) {
+    struct Case {
+        const char* name;
+        UINT id;
+        bool menu;
+        const char* prompt;
+    } cases[] = {
+        {"Exit, backslash and all", ID_APP_EXIT, true,
+         "アプリケーションを終了し、ファイルの保存を指示\\終了"},
+        {"the Copy All button", ID_EDIT_COPY_ALL, false,
+         "すべてを選択して、クリップボードにコピー"},
+        {"the Copy button", ID_EDIT_COPY, false, "選択範囲をコピーしてクリップボードに保存"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.menu)
+            session.HighlightMenuItem(c.id);
+        else
+            session.HoverToolbarButton(c.id);
+        EXPECT_EQ(session.StatusBarText(), c.prompt);
+    }
+}
+
 TEST_F(FrameTest, AboutRunsDialogOneHundred) {
     session.Dialogs().answers.push_back(IDOK);
     ASSERT_TRUE(session.ClickToolbarButton(ID_APP_ABOUT));

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -391,6 +392,18 @@ std::string AfxAppSession::ClipboardText() const {
     return Utf8(QGuiApplication::clipboard()->text());
 }
 
+std::string AfxAppSession::AccessibleText(const CWnd& wnd) const {
+    if (!wnd.Native())
+        return {};
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(wnd.Native()->Widget());
+    if (!a)
+        return {};
+    QString text = a->text(QAccessible::Name);
+    if (text.isEmpty())
+        text = a->text(QAccessible::Value);
+    return Utf8(text);
+}
+
 std::string AfxAppSession::WindowText(const CWnd& wnd) const {
     if (!wnd.Native())
         return {};
@@ -461,6 +474,12 @@ bool AfxAppSession::ToolbarButtonEnabled(UINT nID) const {
 std::string AfxAppSession::ToolbarButtonTooltip(UINT nID) const {
     QToolButton* button = ToolbarButton(nID);
     return button ? Utf8(button->toolTip()) : std::string();
+}
+
+std::string AfxAppSession::ToolbarButtonAccessibleName(UINT nID) const {
+    QToolButton* button = ToolbarButton(nID);
+    QAccessibleInterface* a = button ? QAccessible::queryAccessibleInterface(button) : nullptr;
+    return a ? Utf8(a->text(QAccessible::Name)) : std::string();
 }
 
 namespace {

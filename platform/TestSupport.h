@@ -83,7 +83,11 @@ class AfxAppSession {
     std::string ClipboardText() const;
 
     // What a person sees.
-    std::string WindowText(const CWnd& wnd) const;           // UTF-8
+    std::string WindowText(const CWnd& wnd) const; // UTF-8
+    // What a screen reader is told of the window: its accessible name, else its value (UTF-8).
+    std::string AccessibleText(const CWnd& wnd) const;
+    // The accessible name of a toolbar button (UTF-8).
+    std::string ToolbarButtonAccessibleName(UINT nID) const;
     std::string StatusBarText(int nPane = 0) const;          // UTF-8, pane 0: the message pane
     std::optional<std::string> MenuItemText(UINT nID) const; // UTF-8, as shown
     bool MenuItemEnabled(UINT nID) const;

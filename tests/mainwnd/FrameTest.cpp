@@ -149,6 +149,17 @@ TEST_F(FrameTest, StatusBarShowsThePromptOfWhatIsUnderThePointer) {
     }
 }
 
+TEST_F(FrameTest, ScreenReadersAreToldWhatIsShown) {
+    Type("あa");
+    EXPECT_EQ(session.AccessibleText(*Toolbar().GetDlgItem(IDC_HALF_COUNT)), "半角= 3");
+    EXPECT_EQ(session.AccessibleText(*Toolbar().GetDlgItem(IDC_FULL_COUNT)), "全角= 1");
+    EXPECT_EQ(session.AccessibleText(MessageLine()), "あと半角 47文字／全角 23文字です。");
+    EXPECT_EQ(session.AccessibleText(LimitBox()), "50");
+    EXPECT_EQ(session.AccessibleText(ModeBox()), "警告する");
+    EXPECT_EQ(session.AccessibleText(View()), "あa");
+    EXPECT_EQ(session.ToolbarButtonAccessibleName(ID_FILE_NEW), "新規ファイル");
+}
+
 TEST_F(FrameTest, AboutRunsDialogOneHundred) {
     session.Dialogs().answers.push_back(IDOK);
     ASSERT_TRUE(session.ClickToolbarButton(ID_APP_ABOUT));

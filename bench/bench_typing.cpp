@@ -1,5 +1,7 @@
 // One typed character in an edit view holding an editor-sized Japanese text, beside the same
-// insertion into a bare QPlainTextEdit, and the byte count on its own.
+// insertion into a bare QPlainTextEdit, and the byte count on its own; then the same character
+// in the running editor (gate, count, labels and message included) beside a bare widget of its
+// view's size.
 // Run: build/bench/bench_typing (a Release build; the offscreen platform is chosen here).
 
 #include <benchmark/benchmark.h>
@@ -13,9 +15,13 @@
 #include <random>
 #include <string>
 
+#include "app/CranvelApp.h"
+#include "editing/CranvelView.h"
 #include "platform/DocView.h"
+#include "platform/TestSupport.h"
 #include "platform/detail/EditControl.h"
 #include "platform/detail/NativeWindow.h"
+#include "res/Resources.h"
 
 namespace {
 
@@ -160,6 +166,71 @@ void TypeIntoBareWidget(benchmark::State& state, Views& v) {
     }
 }
 
+// The running editor: its view in its frame, with the real gate, count, labels and message.
+struct Editor {
+    Editor() : session(AppResources()) {
+        session.Start();
+        view = theApp.m_pView;
+        view->SetText(MakeJapaneseText());
+        view->SendMessage(EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+        view->SendMessage(EM_SCROLLCARET);
+        session.Pump();
+
+        // A bare widget of the view's size and settings, for the ratio.
+        const QPlainTextEdit& edit = Edit();
+        bare.setFont(edit.font());
+        bare.setLineWrapMode(edit.lineWrapMode());
+        bare.setWordWrapMode(edit.wordWrapMode());
+        bare.setVerticalScrollBarPolicy(edit.verticalScrollBarPolicy());
+        bare.setHorizontalScrollBarPolicy(edit.horizontalScrollBarPolicy());
+        bare.setTabStopDistance(edit.tabStopDistance());
+        bare.setFrameStyle(edit.frameStyle());
+        bare.resize(edit.size());
+        bare.setPlainText(edit.toPlainText());
+        bare.moveCursor(QTextCursor::End);
+        bare.show();
+        Show(Edit());
+        Show(bare);
+    }
+    ~Editor() {
+        session.Dialogs().answers.push_back(IDNO); // the typed text is not kept
+        session.Close();
+    }
+    QPlainTextEdit& Edit() {
+        return dynamic_cast<platform::detail::EditControl&>(*view->Native()).Edit();
+    }
+    AfxAppSession session;
+    CranvelView* view = nullptr;
+    QPlainTextEdit bare;
+};
+
+void TypeIntoRunningEditor(benchmark::State& state, Editor& e) {
+    for (auto _ : state) {
+        e.view->SendMessage(WM_CHAR, kTyped, 1);
+        e.view->SendMessage(WM_KEYUP, 0, 0);
+        QApplication::processEvents(); // the labels and the message line repaint
+        Show(e.Edit());
+        state.PauseTiming();
+        e.view->SendMessage(WM_CHAR, VK_BACK, 1);
+        Show(e.Edit());
+        state.ResumeTiming();
+    }
+    if (theApp.m_nCount != static_cast<std::int32_t>(CEditView::nMaxSize))
+        state.SkipWithError("the typed character did not arrive");
+}
+
+void TypeIntoBareWidgetOfTheEditorsSize(benchmark::State& state, Editor& e) {
+    const QString typed = QStringLiteral("あ");
+    for (auto _ : state) {
+        e.bare.insertPlainText(typed);
+        Show(e.bare);
+        state.PauseTiming();
+        e.bare.textCursor().deletePreviousChar();
+        Show(e.bare);
+        state.ResumeTiming();
+    }
+}
+
 void GetBufferLength(benchmark::State& state, Views& v) {
     for (auto _ : state)
         benchmark::DoNotOptimize(v.view.GetBufferLength());
@@ -174,11 +245,18 @@ int main(int argc, char** argv) {
     {
         // The widgets go before the application object does.
         Views views;
+        Editor editor;
         benchmark::RegisterBenchmark("TypeIntoView", TypeIntoView, std::ref(views))
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("TypeIntoBareWidget", TypeIntoBareWidget, std::ref(views))
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("GetBufferLength", GetBufferLength, std::ref(views))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("TypeIntoRunningEditor", TypeIntoRunningEditor,
+                                     std::ref(editor))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("TypeIntoBareWidgetOfTheEditorsSize",
+                                     TypeIntoBareWidgetOfTheEditorsSize, std::ref(editor))
             ->Unit(benchmark::kMillisecond);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::ClearRegisteredBenchmarks();

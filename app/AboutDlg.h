@@ -5,6 +5,6 @@
 #include "res/Resources.h"
 
 class CAboutDlg : public CDialog {
-  public:
+public:
     CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
 };

@@ -9,7 +9,7 @@ class CMainFrame;
 class CranvelView;
 
 class CranvelApp : public CWinApp {
-  public:
+public:
     CranvelApp() = default;
     ~CranvelApp() override = default;
 
@@ -24,7 +24,7 @@ class CranvelApp : public CWinApp {
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-  protected:
+protected:
     void OnAppAbout();
 };
 

@@ -74,7 +74,7 @@ std::string MakeJapaneseText() {
 // The application's view in miniature: its window style, and its two counts for each
 // character (at the character and at the key release).
 class TypingView : public CEditView {
-  public:
+public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override {
         const BOOL result = CEditView::PreCreateWindow(cs);
         cs.style &= 0xFFEFFF7F;
@@ -91,7 +91,7 @@ class TypingView : public CEditView {
     }
     UINT m_nCount = 0;
 
-  private:
+private:
     void OnChar(UINT, UINT, UINT) {
         m_nCount = GetBufferLength();
         Default();

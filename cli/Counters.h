@@ -9,13 +9,13 @@
 
 // Code page 932 bytes, counted up to the first zero byte.
 class Cp932Counter {
-  public:
+public:
     void Feed(std::string_view chunk);
     // True once the zero byte has been seen: nothing after it counts.
     bool Done() const { return m_done; }
     std::int64_t Count() const { return m_count; }
 
-  private:
+private:
     std::int64_t m_count = 0;
     bool m_done = false;
 };
@@ -25,7 +25,7 @@ class Cp932Counter {
 // at the start is a file signature, not text, and counts nothing. U+0000 ends the text, as a
 // zero byte does.
 class Utf8Counter {
-  public:
+public:
     void Feed(std::string_view chunk);
     // The end of the input: a sequence still open there is invalid.
     void Finish();
@@ -35,7 +35,7 @@ class Utf8Counter {
     std::optional<std::uint64_t> ErrorOffset() const { return m_errorOffset; }
     std::int64_t Count() const { return m_count; }
 
-  private:
+private:
     void Fail(std::uint64_t offset);
     void Put(char32_t c);
     void CountUnits();

@@ -80,7 +80,7 @@ std::string_view ColourName(COLORREF colour) {
 using Counted = std::variant<std::int64_t, std::string>;
 
 class FileDescriptor {
-  public:
+public:
     explicit FileDescriptor(int fd, bool owned) : m_fd(fd), m_owned(owned) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -90,7 +90,7 @@ class FileDescriptor {
     }
     int Get() const { return m_fd; }
 
-  private:
+private:
     int m_fd;
     bool m_owned;
 };

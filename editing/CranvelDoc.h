@@ -4,6 +4,6 @@
 #include "platform/DocView.h"
 
 class CranvelDoc : public CDocument {
-  public:
+public:
     BOOL OnNewDocument() override;
 };

@@ -4,7 +4,7 @@
 #include "platform/DocView.h"
 
 class CranvelView : public CEditView {
-  public:
+public:
     CranvelView() = default;
     ~CranvelView() override = default;
 
@@ -17,11 +17,11 @@ class CranvelView : public CEditView {
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-  protected:
+protected:
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
 
-  private:
+private:
     // Counts the text, keeps the count in the application state and shows it on the labels.
     std::int32_t TakeCount();
 };

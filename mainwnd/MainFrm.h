@@ -6,7 +6,7 @@
 #include "platform/FrameWnd.h"
 
 class CMainFrame : public CFrameWnd {
-  public:
+public:
     CMainFrame() = default;
     ~CMainFrame() override = default;
 
@@ -20,12 +20,12 @@ class CMainFrame : public CFrameWnd {
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-  protected:
+protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
     void OnCopyAll();
 
-  private:
+private:
     CStatic m_staticHalf;
     CStatic m_staticFull;
     CStatusBar m_wndStatusBar;

@@ -4,10 +4,10 @@
 #include "platform/FrameWnd.h"
 
 class CMyToolbar : public CToolBar {
-  public:
+public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-  protected:
+protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 };

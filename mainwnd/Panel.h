@@ -4,7 +4,7 @@
 #include "platform/FrameWnd.h"
 
 class CPanel : public CDialogBar {
-  public:
+public:
     CPanel();
 
     // The message line's text colour; the frame sets it before each new message.
@@ -13,11 +13,11 @@ class CPanel : public CDialogBar {
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-  protected:
+protected:
     void OnLimitChanged();
     void OnOK();
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
-  private:
+private:
     CBrush m_brWhite;
 };

@@ -12,7 +12,7 @@ namespace {
 
 // Remembers whether an update handler set a check state, so that only those items check.
 class LayerCmdUI : public CCmdUI {
-  public:
+public:
     void SetCheck(int nCheck) override {
         CCmdUI::SetCheck(nCheck);
         m_bCheckSet = true;

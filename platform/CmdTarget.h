@@ -25,7 +25,7 @@ struct CRuntimeClass {
 };
 
 class CObject {
-  public:
+public:
     virtual ~CObject() = default;
 };
 
@@ -59,7 +59,7 @@ struct CtlColorParams {
 
 // The state of a menu item, toolbar button or accelerator before its command runs.
 class CCmdUI {
-  public:
+public:
     UINT m_nID = 0;
     virtual ~CCmdUI() = default;
     virtual void Enable(BOOL bOn = TRUE) { m_bEnabled = bOn != 0; }
@@ -70,7 +70,7 @@ class CCmdUI {
 };
 
 class CCmdTarget : public CObject {
-  public:
+public:
     ~CCmdTarget() override = default;
     virtual const MessageMap* GetMessageMap() const { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();

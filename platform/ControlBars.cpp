@@ -71,7 +71,7 @@ UINT BarStyleOf(const CWnd& owner) {
 // A bar's client area at its own size, which the frame may cut short (rather than grow to fit
 // it, or fold it into an extension menu); child windows keep their places in it.
 class FixedClient : public QWidget {
-  public:
+public:
     using QWidget::QWidget;
     QSize sizeHint() const override { return m_natural; }
     QSize minimumSizeHint() const override { return {1, m_natural.height()}; }
@@ -83,16 +83,16 @@ class FixedClient : public QWidget {
         updateGeometry();
     }
 
-  private:
+private:
     QSize m_natural{0, 0};
 };
 
 class ToolBarSeparator : public QWidget {
-  public:
+public:
     using QWidget::QWidget;
     Qt::Orientation orientation = Qt::Horizontal;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         QStyleOption option;
@@ -105,12 +105,12 @@ class ToolBarSeparator : public QWidget {
 
 // The strip by which a docked dialog bar is dragged off into a floating window.
 class DockGrip : public QWidget {
-  public:
+public:
     using QWidget::QWidget;
     QSize sizeHint() const override { return {8, 8}; }
     QSize minimumSizeHint() const override { return {8, 8}; }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         QStyleOption option;

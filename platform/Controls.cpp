@@ -42,14 +42,14 @@ QString WithoutMnemonics(QString text) {
 // ---- Static
 
 class StaticWidget : public QLabel {
-  public:
+public:
     StaticWidget(StaticNative& native, QWidget* parent) : QLabel(parent), m_native(native) {}
     using QFrame::drawFrame;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override { m_native.Paint(*this); }
 
-  private:
+private:
     StaticNative& m_native;
 };
 
@@ -142,7 +142,7 @@ namespace {
 
 // Without CBS_AUTOHSCROLL the field does not scroll: an edit that would not fit is refused.
 class FitsFieldValidator : public QValidator {
-  public:
+public:
     FitsFieldValidator(QLineEdit& edit) : QValidator(&edit), m_edit(edit) {}
     State validate(QString& input, int&) const override {
         const QRect field = m_edit.contentsRect().marginsRemoved(m_edit.textMargins());
@@ -150,13 +150,13 @@ class FitsFieldValidator : public QValidator {
         return QFontMetrics(m_edit.font()).horizontalAdvance(input) <= room ? Acceptable : Invalid;
     }
 
-  private:
+private:
     QLineEdit& m_edit;
 };
 
 // Middle-click paste would change the text behind the window's back.
 class NoMiddleClickPaste : public QObject {
-  public:
+public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)
@@ -166,10 +166,10 @@ class NoMiddleClickPaste : public QObject {
 };
 
 class ComboWidget : public QComboBox {
-  public:
+public:
     using QComboBox::QComboBox;
 
-  protected:
+protected:
     void wheelEvent(QWheelEvent* e) override {
         // Only a combo box with the focus turns its selection with the wheel.
         if (hasFocus())

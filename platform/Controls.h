@@ -11,8 +11,7 @@ public:
 
 class CButton : public CWnd {
 public:
-    BOOL Create(std::string_view text, UINT dwStyle, const CRect& rect, CWnd* pParentWnd,
-                UINT nID);
+    BOOL Create(std::string_view text, UINT dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID);
 };
 
 class CComboBox : public CWnd {

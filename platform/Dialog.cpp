@@ -25,17 +25,17 @@ QWidget* MainWidget() {
 }
 
 class DialogWidget : public QDialog {
-  public:
+public:
     DialogWidget(CWnd& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
     // Esc and the close box are the dialog's IDCANCEL.
     void reject() override { m_owner.SendMessage(WM_COMMAND, IDCANCEL); }
 
-  private:
+private:
     CWnd& m_owner;
 };
 
 class DialogNative : public NativeWindow {
-  public:
+public:
     DialogNative(CWnd& owner, QWidget* parent)
         : NativeWindow(owner), m_dialog(new DialogWidget(owner, parent)) {}
     ~DialogNative() override {
@@ -51,14 +51,14 @@ class DialogNative : public NativeWindow {
     QDialog* Dialog() const { return m_dialog; }
     std::vector<std::unique_ptr<CWnd>>& Controls() { return m_controls; }
 
-  private:
+private:
     QPointer<DialogWidget> m_dialog;
     CString m_title;
     std::vector<std::unique_ptr<CWnd>> m_controls;
 };
 
 class QtDialogs : public DialogResponder {
-  public:
+public:
     int MessageBox(std::string_view text, std::string_view caption, UINT nType) override {
         QMessageBox box(MainWidget());
         box.setWindowTitle(ToQString(caption));
@@ -142,7 +142,7 @@ using namespace platform::detail;
 
 // Builds the dialog's window and controls from its template and runs it.
 class DialogRunner {
-  public:
+public:
     static int Run(CDialog& dialog) {
         CWinApp* app = AfxGetApp();
         if (!app || !app->HasResources())

@@ -9,7 +9,7 @@ class CView;
 class CEditView;
 
 class CDocument : public CCmdTarget {
-  public:
+public:
     ~CDocument() override;
 
     virtual BOOL OnNewDocument();
@@ -35,7 +35,7 @@ class CDocument : public CCmdTarget {
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-  protected:
+protected:
     // Save: to the document's path, or as Save As when it has none or cannot be written there.
     BOOL DoFileSave();
     // Save As: asks for a path when lpszPathName is null.
@@ -47,7 +47,7 @@ class CDocument : public CCmdTarget {
     std::string m_strPathName;
     bool m_bModified = false;
 
-  private:
+private:
     CView* m_pView = nullptr;
     CDocTemplate* m_pDocTemplate = nullptr;
     friend class CView;
@@ -55,7 +55,7 @@ class CDocument : public CCmdTarget {
 };
 
 class CView : public CWnd {
-  public:
+public:
     ~CView() override;
     CDocument* GetDocument() const { return m_pDocument; }
     virtual void OnInitialUpdate();
@@ -65,7 +65,7 @@ class CView : public CWnd {
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-  protected:
+protected:
     // Invalidates the whole view, background included.
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
     int OnCreate(LPCREATESTRUCT lpcs); // joins the document of the create context
@@ -73,7 +73,7 @@ class CView : public CWnd {
     // F6 and Shift+F6 switch panes only inside a splitter window, which the layer has not.
     void OnUpdateNextPaneMenu(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
-  private:
+private:
     void JoinDocument(CDocument* pDocument);
     CDocument* m_pDocument = nullptr;
     friend class CDocument;
@@ -83,7 +83,7 @@ class CView : public CWnd {
 // A view that is the edit control: the text as code page 932 bytes, a limit in bytes, the edit
 // commands Undo, Cut, Copy and Paste with their update handlers.
 class CEditView : public CView {
-  public:
+public:
     CEditView();
     ~CEditView() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -99,7 +99,7 @@ class CEditView : public CView {
 
     static constexpr UINT nMaxSize = 0xFFFFF;
 
-  protected:
+protected:
     int OnCreate(LPCREATESTRUCT lpcs); // text limit, tab stops
     void OnEditUndo();
     void OnEditCut();
@@ -113,7 +113,7 @@ class CEditView : public CView {
 };
 
 class CDocTemplate : public CCmdTarget {
-  public:
+public:
     CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass,
                  const CRuntimeClass* pViewClass);
     ~CDocTemplate() override;
@@ -123,7 +123,7 @@ class CDocTemplate : public CCmdTarget {
     virtual CDocument* GetOnlyDocument() const = 0;
     UINT GetResourceId() const { return m_nIDResource; }
 
-  protected:
+protected:
     UINT m_nIDResource;
     const CRuntimeClass* m_pDocClass;
     const CRuntimeClass* m_pFrameClass;
@@ -132,7 +132,7 @@ class CDocTemplate : public CCmdTarget {
 
 // The one document, its frame and its view; the template owns all three.
 class CSingleDocTemplate : public CDocTemplate {
-  public:
+public:
     using CDocTemplate::CDocTemplate;
     ~CSingleDocTemplate() override;
     // Null lpszPathName: a new document (created with its frame and view the first time).
@@ -142,7 +142,7 @@ class CSingleDocTemplate : public CDocTemplate {
     // The frame is gone (its window destroyed): release it and the view.
     void OnFrameDestroyed();
 
-  private:
+private:
     CFrameWnd* CreateNewFrame(CDocument* pDoc);
     void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible);
 

@@ -19,10 +19,10 @@
 namespace platform::detail {
 
 class FrameWidget : public QMainWindow {
-  public:
+public:
     FrameWidget(FrameNative& native, QWidget* parent) : QMainWindow(parent), m_native(native) {}
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* e) override {
         // The window decides in WM_CLOSE; posted, because it may delete this widget.
         e->ignore();
@@ -45,7 +45,7 @@ class FrameWidget : public QMainWindow {
         m_native.Owner().SendMessage(WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&list));
     }
 
-  private:
+private:
     static std::vector<std::string> LocalFiles(const QMimeData& data) {
         std::vector<std::string> paths;
         for (const QUrl& url : data.urls())

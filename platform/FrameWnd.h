@@ -29,7 +29,7 @@ struct CCreateContext {
 };
 
 class CControlBar : public CWnd {
-  public:
+public:
     // Where the bar may dock: CBRS_ALIGN_* bits.
     void EnableDocking(UINT dwDockStyle);
     UINT GetBarStyle() const { return m_dwStyle; }
@@ -39,7 +39,7 @@ class CControlBar : public CWnd {
     // frame that owns it.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  protected:
+protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
         return CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
     }
@@ -49,7 +49,7 @@ class CControlBar : public CWnd {
 };
 
 class CToolBar : public CControlBar {
-  public:
+public:
     BOOL CreateEx(CWnd* pParentWnd, UINT dwCtrlStyle, UINT dwStyle, const CRect& rcBorders,
                   UINT nID);
     // Buttons, separators, images (system colours mapped), tooltips and prompts from the
@@ -62,7 +62,7 @@ class CToolBar : public CControlBar {
 };
 
 class CStatusBar : public CControlBar {
-  public:
+public:
     BOOL Create(CWnd* pParentWnd, UINT dwStyle, UINT nID);
     // Pane 0 (ID_SEPARATOR) is the message pane; the others show their string while active.
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
@@ -70,7 +70,7 @@ class CStatusBar : public CControlBar {
 };
 
 class CDialogBar : public CControlBar {
-  public:
+public:
     // The bar's window from dialog template nIDTemplate, its controls and list items from the
     // dialog's resources; fixed size; FALSE when a list item cannot be added.
     BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
@@ -78,7 +78,7 @@ class CDialogBar : public CControlBar {
 };
 
 class CFrameWnd : public CWnd {
-  public:
+public:
     CFrameWnd();
     ~CFrameWnd() override;
 
@@ -108,7 +108,7 @@ class CFrameWnd : public CWnd {
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-  protected:
+protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
     void OnClose();
@@ -123,7 +123,7 @@ class CFrameWnd : public CWnd {
     CString m_strTitle;
     UINT m_nIDResource = 0;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

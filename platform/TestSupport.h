@@ -19,7 +19,7 @@ inline constexpr unsigned kAlt = 4;
 
 // A dialog service that answers from a script and records what was asked.
 class ScriptedDialogs : public DialogResponder {
-  public:
+public:
     struct Asked {
         std::string kind;    // "message", "modal", "open", "save"
         std::string text;    // UTF-8: the message, or the dialog template id as decimal
@@ -37,7 +37,7 @@ class ScriptedDialogs : public DialogResponder {
 };
 
 class AfxAppSession {
-  public:
+public:
     // Makes sure one offscreen QApplication exists; configHome empty: a fresh temporary
     // XDG_CONFIG_HOME for this session (kept on disk until the session ends).
     explicit AfxAppSession(const res::ResourceSet& resources,
@@ -100,7 +100,7 @@ class AfxAppSession {
     CRect WindowRect(const CWnd& wnd) const; // screen coordinates
     bool IsVisible(const CWnd& wnd) const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::filesystem::path m_configHome;

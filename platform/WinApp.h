@@ -18,7 +18,7 @@ class AppServices;
 }
 
 class CCommandLineInfo {
-  public:
+public:
     enum {
         FileNew,
         FileOpen,
@@ -43,7 +43,7 @@ class CCommandLineInfo {
 
 // Every modal exchange goes through here; tests put a scripted responder in its place.
 class DialogResponder {
-  public:
+public:
     virtual ~DialogResponder() = default;
     // Returns IDOK, IDCANCEL, IDYES or IDNO.
     virtual int MessageBox(std::string_view text, std::string_view caption, UINT nType) = 0;
@@ -55,7 +55,7 @@ class DialogResponder {
 };
 
 class CWinApp : public CCmdTarget {
-  public:
+public:
     // No name: the application name comes from string AFX_IDS_APP_TITLE.
     explicit CWinApp(const char* lpszAppName = nullptr);
     ~CWinApp() override;
@@ -103,7 +103,7 @@ class CWinApp : public CCmdTarget {
     std::vector<std::string> m_argv; // the command line, program first
     int m_nCmdShow = SW_SHOW;
 
-  protected:
+protected:
     void OnFileNew();
     // The open dialog, then the chosen file opened as a named file.
     void OnFileOpen();
@@ -113,7 +113,7 @@ class CWinApp : public CCmdTarget {
     void OnOpenRecentFile(UINT nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 
-  private:
+private:
     friend int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources);
     friend class AfxAppSession;
     // A run of the application: resources, command line, name and the layer's services; and

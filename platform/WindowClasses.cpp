@@ -24,13 +24,13 @@ namespace platform::detail {
 namespace {
 
 class GenericNative : public NativeWindow {
-  public:
+public:
     GenericNative(CWnd& owner, QWidget* parent)
         : NativeWindow(owner), m_widget(new QWidget(parent)) {}
     ~GenericNative() override { delete m_widget.data(); }
     QWidget* Widget() const override { return m_widget; }
 
-  private:
+private:
     QPointer<QWidget> m_widget;
 };
 

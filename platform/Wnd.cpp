@@ -29,7 +29,7 @@ namespace {
 
 // A message waiting in the UI thread's queue.
 class PostedMessage : public QEvent {
-  public:
+public:
     PostedMessage(UINT message, WPARAM wParam, LPARAM lParam,
                   std::shared_ptr<std::atomic<int>> counter)
         : QEvent(Type()), m_message(message), m_wParam(wParam), m_lParam(lParam),
@@ -49,7 +49,7 @@ class PostedMessage : public QEvent {
     WPARAM m_wParam;
     LPARAM m_lParam;
 
-  private:
+private:
     std::shared_ptr<std::atomic<int>> m_counter;
 };
 
@@ -61,7 +61,7 @@ namespace platform::detail {
 
 // Receives the posted messages of one window; deleting it drops those still queued.
 class Mailbox : public QObject {
-  public:
+public:
     explicit Mailbox(NativeWindow& native) : m_native(native) {}
     bool event(QEvent* e) override {
         if (e->type() != PostedMessage::Type())
@@ -73,7 +73,7 @@ class Mailbox : public QObject {
         return true;
     }
 
-  private:
+private:
     NativeWindow& m_native;
 };
 

@@ -53,7 +53,7 @@ struct HBRUSH__ {
 };
 
 class CBrush {
-  public:
+public:
     BOOL CreateSolidBrush(COLORREF colour) {
         m_brush.colour = colour;
         m_created = true;
@@ -61,20 +61,20 @@ class CBrush {
     }
     operator HBRUSH() const { return m_created ? &m_brush : nullptr; }
 
-  private:
+private:
     HBRUSH__ m_brush;
     bool m_created = false;
 };
 
 // The device context a WM_CTLCOLOR handler is given: the colours the control will draw with.
 class CDC {
-  public:
+public:
     COLORREF SetTextColor(COLORREF c) { return std::exchange(m_text, c); }
     COLORREF SetBkColor(COLORREF c) { return std::exchange(m_bk, c); }
     COLORREF GetTextColor() const { return m_text; }
     COLORREF GetBkColor() const { return m_bk; }
 
-  private:
+private:
     COLORREF m_text = 0;
     COLORREF m_bk = 0xFFFFFF;
 };
@@ -90,7 +90,7 @@ class NativeWindow;
 using HWND = platform::detail::NativeWindow*;
 
 class CWnd : public CCmdTarget {
-  public:
+public:
     CWnd();
     ~CWnd() override; // destroys the window if it still exists
     CWnd(const CWnd&) = delete;
@@ -153,7 +153,7 @@ class CWnd : public CCmdTarget {
     platform::detail::NativeWindow* Native() const { return m_native.get(); }
     void AttachNative(std::unique_ptr<platform::detail::NativeWindow> native);
 
-  protected:
+protected:
     // The default handling of the message being handled now.
     LRESULT Default();
 
@@ -166,7 +166,7 @@ class CWnd : public CCmdTarget {
     // Colours of a child control about to be drawn; the default gives the system's colours.
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
-  private:
+private:
     struct CurrentMessage {
         UINT message;
         WPARAM wParam;

@@ -21,7 +21,7 @@ struct StaticPaint {
 class StaticWidget;
 
 class StaticNative : public NativeWindow {
-  public:
+public:
     StaticNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent);
     ~StaticNative() override;
     QWidget* Widget() const override;
@@ -33,7 +33,7 @@ class StaticNative : public NativeWindow {
     void Paint(StaticWidget& widget);
     const StaticPaint& LastPaint() const { return m_last; }
 
-  private:
+private:
     QPointer<StaticWidget> m_label;
     CString m_bytes;
     UINT m_style;
@@ -42,7 +42,7 @@ class StaticNative : public NativeWindow {
 };
 
 class ComboNative : public NativeWindow {
-  public:
+public:
     ComboNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent);
     ~ComboNative() override;
     QWidget* Widget() const override { return m_combo; }
@@ -53,20 +53,20 @@ class ComboNative : public NativeWindow {
     void ApplyCreateGeometry(const CREATESTRUCT& cs) override;
     QComboBox* Combo() const { return m_combo; }
 
-  private:
+private:
     void OnActivated();
     QPointer<QComboBox> m_combo;
 };
 
 class ButtonNative : public NativeWindow {
-  public:
+public:
     ButtonNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent);
     ~ButtonNative() override;
     QWidget* Widget() const override { return m_button; }
     void SetText(std::string_view bytes) override;
     CString Text() const override { return m_bytes; }
 
-  private:
+private:
     QPointer<QPushButton> m_button;
     CString m_bytes;
 };

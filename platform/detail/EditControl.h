@@ -38,7 +38,7 @@ class EditControl;
 // The widget. Text enters only through the control's messages; its own key handling is kept for
 // moving the caret, selecting and the Delete key.
 class EditWidget final : public QPlainTextEdit {
-  public:
+public:
     EditWidget(EditControl& control, QWidget* parent);
 
     // The context menu as it would open now: Undo, Cut, Copy, Paste, Delete, Select All, each
@@ -47,7 +47,7 @@ class EditWidget final : public QPlainTextEdit {
     // The default handling of WM_KEYDOWN.
     void DeliverKey(QKeyEvent* e);
 
-  protected:
+protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
@@ -57,7 +57,7 @@ class EditWidget final : public QPlainTextEdit {
     bool canInsertFromMimeData(const QMimeData*) const override { return false; }
     void insertFromMimeData(const QMimeData*) override {}
 
-  private:
+private:
     void SendCommitted(const QString& text);
     void RestoreComposeSelection();
 
@@ -68,7 +68,7 @@ class EditWidget final : public QPlainTextEdit {
 };
 
 class EditControl final : public NativeWindow {
-  public:
+public:
     EditControl(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent);
     ~EditControl() override;
 
@@ -87,17 +87,17 @@ class EditControl final : public NativeWindow {
 
     // Around an edit: the change notification goes out once the outermost edit is done.
     class ChangeScope {
-      public:
+    public:
         explicit ChangeScope(EditControl& control) : m_control(control) { ++m_control.m_depth; }
         ~ChangeScope();
         ChangeScope(const ChangeScope&) = delete;
         ChangeScope& operator=(const ChangeScope&) = delete;
 
-      private:
+    private:
         EditControl& m_control;
     };
 
-  private:
+private:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void OnContentsChange(int position, int charsRemoved, int charsAdded);
     void MeasureAllBlocks();

@@ -29,7 +29,7 @@ class StatusBarNative;
 
 // The frame on a QMainWindow: menu bar, accelerators, bars, the view as central widget.
 class FrameNative : public NativeWindow {
-  public:
+public:
     FrameNative(CWnd& owner, QWidget* parent);
     ~FrameNative() override;
     QWidget* Widget() const override;
@@ -56,7 +56,7 @@ class FrameNative : public NativeWindow {
     const std::vector<ToolBarNative*>& ToolBars() const { return m_toolBars; }
     StatusBarNative* StatusBar() const { return m_statusBar; }
 
-  private:
+private:
     void AddMenuItems(QMenu& menu, std::span<const res::MenuItem> items);
 
     QPointer<FrameWidget> m_window;
@@ -69,7 +69,7 @@ class FrameNative : public NativeWindow {
 
 // A control bar docks in a frame: at an edge its alignment allows, or floating.
 class BarNative : public NativeWindow {
-  public:
+public:
     using NativeWindow::NativeWindow;
     void ApplyCreateGeometry(const CREATESTRUCT&) override {} // the frame lays bars out
     // CBRS_ALIGN_* bits: the edges the bar may dock at (0: not dockable).
@@ -80,7 +80,7 @@ class BarNative : public NativeWindow {
 };
 
 class ToolBarNative : public BarNative {
-  public:
+public:
     ToolBarNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent, FrameNative* frame);
     ~ToolBarNative() override;
     QWidget* Widget() const override;
@@ -101,7 +101,7 @@ class ToolBarNative : public BarNative {
     static constexpr int kButtonExtra = 7; // a button is its image plus 7 pixels each way
     static constexpr int kSeparatorWidth = 6;
 
-  private:
+private:
     struct Item {
         UINT id = 0;
         QToolButton* button = nullptr;
@@ -118,7 +118,7 @@ class ToolBarNative : public BarNative {
 };
 
 class StatusBarNative : public BarNative {
-  public:
+public:
     StatusBarNative(CWnd& owner, QWidget* parent, FrameNative* frame);
     ~StatusBarNative() override;
     QWidget* Widget() const override { return m_bar; }
@@ -128,7 +128,7 @@ class StatusBarNative : public BarNative {
     QString PaneText(int nIndex) const;
     int PaneCount() const { return static_cast<int>(m_panes.size()); }
 
-  private:
+private:
     struct Pane {
         UINT id = 0;
         QLabel* label = nullptr;
@@ -140,7 +140,7 @@ class StatusBarNative : public BarNative {
 };
 
 class DialogBarNative : public BarNative {
-  public:
+public:
     DialogBarNative(CWnd& owner, QWidget* parent, FrameNative* frame);
     ~DialogBarNative() override;
     QWidget* Widget() const override { return m_bar; }
@@ -155,7 +155,7 @@ class DialogBarNative : public BarNative {
     bool CreateControls(const res::DialogTemplate& dialog, const res::DialogInitData* init,
                         CSize& sizeInPixels);
 
-  private:
+private:
     FrameNative* m_frame;
     QPointer<QDockWidget> m_dock;
     QPointer<QWidget> m_bar;

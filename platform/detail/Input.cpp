@@ -112,7 +112,7 @@ void Dispatch(CWnd& target, QKeyEvent& e, QObject* receiver) {
 }
 
 class InputFilter : public QObject {
-  public:
+public:
     explicit InputFilter(AppServices& services) : m_services(services) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -159,7 +159,7 @@ class InputFilter : public QObject {
         return Consumed(e);
     }
 
-  private:
+private:
     // Accepted as well: Qt hands an ignored key event on to the parent widgets.
     static bool Consumed(QKeyEvent& e) {
         e.accept();

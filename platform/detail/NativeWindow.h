@@ -18,7 +18,7 @@ class QKeyEvent;
 namespace platform::detail {
 
 class NativeWindow {
-  public:
+public:
     explicit NativeWindow(CWnd& owner);
     virtual ~NativeWindow();
     NativeWindow(const NativeWindow&) = delete;
@@ -80,7 +80,7 @@ class NativeWindow {
     bool IsBeingDestroyed() const { return m_destroying; }
     void MarkBeingDestroyed() { m_destroying = true; }
 
-  private:
+private:
     CWnd& m_owner;
     QKeyEvent* m_keyEvent = nullptr;
     QObject* m_keyReceiver = nullptr;

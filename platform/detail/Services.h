@@ -25,7 +25,7 @@ struct LockKeys {
 };
 
 class AppServices {
-  public:
+public:
     explicit AppServices(CWinApp& app);
     ~AppServices();
     AppServices(const AppServices&) = delete;
@@ -54,7 +54,7 @@ class AppServices {
     LockKeys CurrentLockKeys() const { return m_locks; }
     void NoteKeyActivity(int qtKey, bool press);
 
-  private:
+private:
     void RefreshLockKeys();
 
     CWinApp& m_app;

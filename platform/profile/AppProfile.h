@@ -18,7 +18,7 @@
 #include "platform/text/CString.h"
 
 class AppProfile {
-  public:
+public:
     // The hive at its default place, looked up when SetRegistryKey is called: the environment
     // is read then, not when the application object is built.
     explicit AppProfile(std::string_view appName = {});
@@ -47,7 +47,7 @@ class AppProfile {
     // nullptr before SetRegistryKey when the hive is at its default place, or without a home.
     profile::ProfileStore* Store() { return m_store ? &*m_store : nullptr; }
 
-  private:
+private:
     bool Pointed() const;
     profile::Key* SectionKey(profile::Hive& hive, std::string_view section, bool create,
                              bool& created) const;

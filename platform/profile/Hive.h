@@ -34,7 +34,7 @@ struct Value {
 };
 
 class Key {
-  public:
+public:
     Key() = default;
     explicit Key(std::string name) : m_name(std::move(name)) {}
 
@@ -67,7 +67,7 @@ class Key {
 
     friend bool operator==(const Key&, const Key&) = default;
 
-  private:
+private:
     std::string m_name;
     std::vector<Key> m_subkeys;
     std::vector<Value> m_values;
@@ -81,7 +81,7 @@ struct ParseError {
 struct ParseResult;
 
 class Hive {
-  public:
+public:
     Hive() = default;
     // What a new user's hive holds: the key "software" and nothing else.
     static Hive NewUser();
@@ -96,7 +96,7 @@ class Hive {
 
     friend bool operator==(const Hive&, const Hive&) = default;
 
-  private:
+private:
     Key m_root;
 };
 

@@ -189,7 +189,7 @@ std::string_view Trim(std::string_view s) {
 
 // Reading one line; every failure is a reason, and the caller adds the line number.
 class LineReader {
-  public:
+public:
     explicit LineReader(std::string_view line) : m_line(line) {}
 
     bool AtEnd() const { return m_pos == m_line.size(); }
@@ -305,7 +305,7 @@ class LineReader {
         return std::nullopt;
     }
 
-  private:
+private:
     std::string_view m_line;
     std::size_t m_pos = 0;
 };

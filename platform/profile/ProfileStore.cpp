@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Fd {
-  public:
+public:
     explicit Fd(int fd) : m_fd(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -37,7 +37,7 @@ class Fd {
         return ::close(fd) == 0;
     }
 
-  private:
+private:
     int m_fd;
 };
 

@@ -17,7 +17,7 @@
 namespace profile {
 
 class ProfileStore {
-  public:
+public:
     explicit ProfileStore(std::filesystem::path file);
 
     // $XDG_CONFIG_HOME/ranvel/user.hive, or ~/.config/ranvel/user.hive when XDG_CONFIG_HOME is
@@ -39,7 +39,7 @@ class ProfileStore {
     // end a writer at the worst moment.
     void SetBeforeReplaceHook(std::function<void()> hook) { m_beforeReplace = std::move(hook); }
 
-  private:
+private:
     enum class ReadStatus { Ok, Missing, Unreachable };
     ReadStatus ReadHive(Hive& out);
     void Report(const std::string& line);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 class CString {
-  public:
+public:
     CString() = default;
     CString(std::string_view bytes) : m_bytes(bytes) {}
     CString(const char* bytes) : m_bytes(bytes ? bytes : "") {}
@@ -25,6 +25,6 @@ class CString {
     friend CString operator+(CString a, std::string_view b) { return a += b; }
     friend bool operator==(const CString&, const CString&) = default;
 
-  private:
+private:
     std::string m_bytes;
 };

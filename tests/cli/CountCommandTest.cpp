@@ -27,7 +27,7 @@ struct Outcome {
 };
 
 class CountCommand : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "ranvel-count-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

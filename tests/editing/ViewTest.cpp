@@ -10,7 +10,7 @@ constexpr COLORREF kBlackText = 0x000000;
 constexpr COLORREF kRedText = 0x0000F0;
 
 class ViewTest : public AppTest {
-  protected:
+protected:
     void SetUp() override { Start(); }
     // Stop mode with the default limit of 50 and a text of 49 units.
     void StopModeAt49() {

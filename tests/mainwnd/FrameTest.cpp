@@ -5,7 +5,7 @@
 namespace {
 
 class FrameTest : public AppTest {
-  protected:
+protected:
     void SetUp() override { Start(); }
 };
 

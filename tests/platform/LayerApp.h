@@ -40,21 +40,21 @@ const res::ResourceSet& Resources();
 void LogKey(const char* window, UINT message, WPARAM wParam);
 
 class TestBar : public CDialogBar {
-  public:
+public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-  protected:
+protected:
     void OnEditBoxChanged();
     void OnOK();
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
-  private:
+private:
     CBrush m_white;
 };
 
 class TestFrame : public CFrameWnd {
-  public:
+public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     CToolBar m_toolBar;
     CStatusBar m_statusBar;
@@ -63,7 +63,7 @@ class TestFrame : public CFrameWnd {
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-  protected:
+protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
     void OnFrameCommand();
@@ -71,12 +71,12 @@ class TestFrame : public CFrameWnd {
 };
 
 class TestView : public CView {
-  public:
+public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-  protected:
+protected:
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnDestroy();
@@ -88,16 +88,16 @@ class TestView : public CView {
 };
 
 class TestDoc : public CDocument {
-  public:
+public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-  protected:
+protected:
     void OnDocCommand();
 };
 
 class TestApp : public CWinApp {
-  public:
+public:
     BOOL InitInstance() override;
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
@@ -111,7 +111,7 @@ class TestApp : public CWinApp {
     TestFrame* Frame() const { return dynamic_cast<TestFrame*>(m_pMainWnd); }
     TestView* View() const;
 
-  protected:
+protected:
     void OnAppCommand();
     void OnBothCommand();
 };

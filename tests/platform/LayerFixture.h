@@ -9,7 +9,7 @@
 namespace layertest {
 
 class LayerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(session.Start());
         view = app.View();

@@ -32,7 +32,7 @@ inline AppProfile ProfileIn(const std::filesystem::path& configHome) {
 }
 
 class AppTest : public ::testing::Test {
-  protected:
+protected:
     explicit AppTest(std::filesystem::path configHome = {})
         : session(AppResources(), std::move(configHome)) {}
 

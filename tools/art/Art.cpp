@@ -43,7 +43,7 @@ bool IsBlank(std::string_view line) {
 }
 
 class Parser {
-  public:
+public:
     Parser(std::string_view text, std::string_view fileName) : m_text(text) {
         m_file.fileName = fileName;
     }
@@ -78,7 +78,7 @@ class Parser {
         return {std::move(m_file), std::nullopt};
     }
 
-  private:
+private:
     bool NextLine() {
         if (m_pos >= m_text.size())
             return false;
@@ -204,7 +204,7 @@ class Parser {
 
 // Little-endian writer for the file headers.
 class Bytes {
-  public:
+public:
     void U8(unsigned v) { m_out.push_back(static_cast<std::uint8_t>(v)); }
     void U16(unsigned v) {
         U8(v & 0xFF);
@@ -221,7 +221,7 @@ class Bytes {
     std::size_t Size() const { return m_out.size(); }
     std::vector<std::uint8_t>& Out() { return m_out; }
 
-  private:
+private:
     std::vector<std::uint8_t> m_out;
 };
 

@@ -37,7 +37,7 @@ template <cp932::Utf8Literal S> constexpr std::string_view operator""_cp() {
 }
 
 class RecordingWnd : public CWnd {
-  public:
+public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         messages.push_back({message, lParam});
         if (message == WM_CHAR)
@@ -60,7 +60,7 @@ class RecordingWnd : public CWnd {
 };
 
 class EditTest : public ::testing::Test {
-  public:
+public:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
         ASSERT_TRUE(wnd.CreateEx(0, "EDIT", "", kStyle, CRect(0, 0, 400, 300), nullptr, 7));

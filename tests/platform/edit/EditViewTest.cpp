@@ -17,7 +17,7 @@ namespace {
 
 // As the application's view: the edit view's window without horizontal scrolling.
 class TestView : public CEditView {
-  public:
+public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override {
         const BOOL result = CEditView::PreCreateWindow(cs);
         editViewClass = cs.lpszClass;
@@ -37,7 +37,7 @@ class TestView : public CEditView {
 };
 
 class EditViewTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
         CCreateContext context;

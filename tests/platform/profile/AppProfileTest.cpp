@@ -42,7 +42,7 @@ ino_t Inode(const std::filesystem::path& file) {
 }
 
 class AppProfileTest : public testing_support::FolderTest {
-  protected:
+protected:
     AppProfileTest() { m_profile.SetRegistryKey(kRegistryKey); }
 
     void Store(const Hive& hive) { WriteBytes(HiveFile(), hive.Serialize()); }

@@ -37,7 +37,7 @@ inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes
 
 // Sets an environment variable for the life of the object and puts back what was there.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
         if (const char* old = std::getenv(name))
             m_old = old;
@@ -47,7 +47,7 @@ class ScopedEnv {
     ScopedEnv& operator=(const ScopedEnv&) = delete;
     ~ScopedEnv() { Set(m_old); }
 
-  private:
+private:
     void Set(const std::optional<std::string>& value) {
         if (value)
             ::setenv(m_name, value->c_str(), 1);
@@ -59,7 +59,7 @@ class ScopedEnv {
 };
 
 class FolderTest : public ::testing::Test {
-  protected:
+protected:
     FolderTest()
         : m_folder(MakeFolder()), m_xdg("XDG_CONFIG_HOME", (m_folder / "config").string()) {}
     ~FolderTest() override { std::filesystem::remove_all(m_folder); }
@@ -67,7 +67,7 @@ class FolderTest : public ::testing::Test {
     const std::filesystem::path& Folder() const { return m_folder; }
     std::filesystem::path HiveFile() const { return m_folder / "config" / "ranvel" / "user.hive"; }
 
-  private:
+private:
     static std::filesystem::path MakeFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "ranvel-profile-XXXXXX");
         if (!::mkdtemp(pattern.data()))

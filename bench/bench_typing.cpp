@@ -108,6 +108,35 @@ void Show(QPlainTextEdit& w) {
     w.viewport()->repaint();
 }
 
+// A bare widget set up as the view's edit: font, wrapping, scroll bar, tab stops, size, text.
+void MatchBareWidget(QPlainTextEdit& bare, const QPlainTextEdit& edit, QSize size) {
+    bare.setFont(edit.font());
+    bare.setLineWrapMode(edit.lineWrapMode());
+    bare.setWordWrapMode(edit.wordWrapMode());
+    bare.setVerticalScrollBarPolicy(edit.verticalScrollBarPolicy());
+    bare.setHorizontalScrollBarPolicy(edit.horizontalScrollBarPolicy());
+    bare.setTabStopDistance(edit.tabStopDistance());
+    bare.setFrameStyle(edit.frameStyle());
+    bare.resize(size);
+    bare.setPlainText(edit.toPlainText());
+    bare.moveCursor(QTextCursor::End);
+    bare.show();
+    Show(bare);
+}
+
+// The same あ inserted at the end of a bare widget, and taken out again untimed.
+void TypeIntoBare(benchmark::State& state, QPlainTextEdit& bare) {
+    const QString typed = QStringLiteral("あ");
+    for (auto _ : state) {
+        bare.insertPlainText(typed);
+        Show(bare);
+        state.PauseTiming();
+        bare.textCursor().deletePreviousChar();
+        Show(bare);
+        state.ResumeTiming();
+    }
+}
+
 struct Views {
     Views() {
         const std::string bytes = MakeJapaneseText();
@@ -117,21 +146,8 @@ struct Views {
         view.SendMessage(EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
         view.SendMessage(EM_SCROLLCARET);
 
-        // The bare widget as the view's: font, wrapping, scroll bar, tab stops, size.
-        const QPlainTextEdit& edit = Edit();
-        bare.setFont(edit.font());
-        bare.setLineWrapMode(edit.lineWrapMode());
-        bare.setWordWrapMode(edit.wordWrapMode());
-        bare.setVerticalScrollBarPolicy(edit.verticalScrollBarPolicy());
-        bare.setHorizontalScrollBarPolicy(edit.horizontalScrollBarPolicy());
-        bare.setTabStopDistance(edit.tabStopDistance());
-        bare.setFrameStyle(edit.frameStyle());
-        bare.resize(kWidth, kHeight);
-        bare.setPlainText(platform::detail::ToQString(bytes));
-        bare.moveCursor(QTextCursor::End);
-        bare.show();
         Show(Edit());
-        Show(bare);
+        MatchBareWidget(bare, Edit(), QSize(kWidth, kHeight));
     }
     QPlainTextEdit& Edit() {
         return dynamic_cast<platform::detail::EditControl&>(*view.Native()).Edit();
@@ -155,15 +171,7 @@ void TypeIntoView(benchmark::State& state, Views& v) {
 }
 
 void TypeIntoBareWidget(benchmark::State& state, Views& v) {
-    const QString typed = QStringLiteral("あ");
-    for (auto _ : state) {
-        v.bare.insertPlainText(typed);
-        Show(v.bare);
-        state.PauseTiming();
-        v.bare.textCursor().deletePreviousChar();
-        Show(v.bare);
-        state.ResumeTiming();
-    }
+    TypeIntoBare(state, v.bare);
 }
 
 // The running editor: its view in its frame, with the real gate, count, labels and message.
@@ -176,21 +184,8 @@ struct Editor {
         view->SendMessage(EM_SCROLLCARET);
         session.Pump();
 
-        // A bare widget of the view's size and settings, for the ratio.
-        const QPlainTextEdit& edit = Edit();
-        bare.setFont(edit.font());
-        bare.setLineWrapMode(edit.lineWrapMode());
-        bare.setWordWrapMode(edit.wordWrapMode());
-        bare.setVerticalScrollBarPolicy(edit.verticalScrollBarPolicy());
-        bare.setHorizontalScrollBarPolicy(edit.horizontalScrollBarPolicy());
-        bare.setTabStopDistance(edit.tabStopDistance());
-        bare.setFrameStyle(edit.frameStyle());
-        bare.resize(edit.size());
-        bare.setPlainText(edit.toPlainText());
-        bare.moveCursor(QTextCursor::End);
-        bare.show();
         Show(Edit());
-        Show(bare);
+        MatchBareWidget(bare, Edit(), Edit().size());
     }
     ~Editor() {
         session.Dialogs().answers.push_back(IDNO); // the typed text is not kept
@@ -220,15 +215,7 @@ void TypeIntoRunningEditor(benchmark::State& state, Editor& e) {
 }
 
 void TypeIntoBareWidgetOfTheEditorsSize(benchmark::State& state, Editor& e) {
-    const QString typed = QStringLiteral("あ");
-    for (auto _ : state) {
-        e.bare.insertPlainText(typed);
-        Show(e.bare);
-        state.PauseTiming();
-        e.bare.textCursor().deletePreviousChar();
-        Show(e.bare);
-        state.ResumeTiming();
-    }
+    TypeIntoBare(state, e.bare);
 }
 
 void GetBufferLength(benchmark::State& state, Views& v) {

@@ -49,7 +49,7 @@ protected:
 
     // args go to the shell as they are; stdin is a file in the folder.
     Outcome Count(const std::string& args, const std::string& stdinFile = "/dev/null") const {
-        const std::string dir = "'" + m_dir.string() + "'";
+        const std::string dir = std::string("'").append(m_dir.string()).append("'");
         const std::string command = "cd " + dir + " && XDG_CONFIG_HOME=" + dir +
                                     " '" RANVEL_COUNT_PATH "' " + args + " <" + stdinFile +
                                     " >out 2>err";

@@ -31,7 +31,7 @@ std::vector<std::vector<std::string_view>> Splits(std::string_view text) {
 std::string Describe(const std::vector<std::string_view>& chunks) {
     std::string sizes = "chunks of";
     for (std::string_view chunk : chunks)
-        sizes += " " + std::to_string(chunk.size());
+        sizes.append(" ").append(std::to_string(chunk.size()));
     return sizes;
 }
 

@@ -75,7 +75,9 @@ std::u16string ExpectedForInvalid(std::string_view bytes) {
     auto trail = static_cast<unsigned char>(bytes[1]);
     if (cp932::IsTrailByte(trail))
         return {Marker(lead), Marker(trail)};
-    return std::u16string{Marker(lead)} + cp932::Decode(bytes.substr(1));
+    std::u16string text{Marker(lead)};
+    text += cp932::Decode(bytes.substr(1));
+    return text;
 }
 
 TEST(Cp932Oracle, DecodesEveryByteAndPairAsPythonDoes) {

@@ -275,33 +275,42 @@ void AfxAppSession::FailDesktopServices(bool fail) {
     m_impl->failDesktopServices = fail;
 }
 
+namespace {
+
+// The Qt key event of a virtual key with the layer's modifier bits.
+struct QtKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+QtKey QtKeyOf(UINT vk, unsigned modifiers) {
+    Qt::KeyboardModifiers mods = QtModifiers(modifiers);
+    if (vk >= 0x60 && vk <= 0x6F)
+        mods |= Qt::KeypadModifier;
+    return {static_cast<Qt::Key>(QtKeyFromVirtualKey(vk)), mods,
+            (modifiers & (kCtrl | kAlt)) ? QString() : TextForVirtualKey(vk, modifiers & kShift)};
+}
+
+} // namespace
+
 void AfxAppSession::KeyPress(UINT vk, unsigned modifiers, CWnd* target, bool autoRepeat) {
     QWidget* widget = KeyTarget(target);
     if (!widget)
         return;
-    Qt::KeyboardModifiers mods = QtModifiers(modifiers);
-    if (vk >= 0x60 && vk <= 0x6F)
-        mods |= Qt::KeypadModifier;
-    const auto key = static_cast<Qt::Key>(QtKeyFromVirtualKey(vk));
-    const QString text =
-        (modifiers & (kCtrl | kAlt)) ? QString() : TextForVirtualKey(vk, modifiers & kShift);
+    const QtKey k = QtKeyOf(vk, modifiers);
     if (autoRepeat)
-        QTest::simulateEvent(widget, true, key, mods, text, true);
+        QTest::simulateEvent(widget, true, k.key, k.modifiers, k.text, true);
     else
-        QTest::sendKeyEvent(QTest::Press, widget, key, text, mods);
+        QTest::sendKeyEvent(QTest::Press, widget, k.key, k.text, k.modifiers);
 }
 
 void AfxAppSession::KeyRelease(UINT vk, unsigned modifiers, CWnd* target) {
     QWidget* widget = KeyTarget(target);
     if (!widget)
         return;
-    Qt::KeyboardModifiers mods = QtModifiers(modifiers);
-    if (vk >= 0x60 && vk <= 0x6F)
-        mods |= Qt::KeypadModifier;
-    const auto key = static_cast<Qt::Key>(QtKeyFromVirtualKey(vk));
-    const QString text =
-        (modifiers & (kCtrl | kAlt)) ? QString() : TextForVirtualKey(vk, modifiers & kShift);
-    QTest::sendKeyEvent(QTest::Release, widget, key, text, mods);
+    const QtKey k = QtKeyOf(vk, modifiers);
+    QTest::sendKeyEvent(QTest::Release, widget, k.key, k.text, k.modifiers);
 }
 
 void AfxAppSession::KeyClick(UINT vk, unsigned modifiers, CWnd* target) {

@@ -91,8 +91,8 @@ std::optional<Value> AppProfile::ReadValue(std::string_view section, std::string
     return written && reached ? found : std::nullopt;
 }
 
-bool AppProfile::WriteValue(std::string_view section, std::string_view entry, std::uint32_t type,
-                            std::string_view data) {
+bool AppProfile::ChangeSection(std::string_view section,
+                               const std::function<bool(profile::Key&)>& change) {
     if (!Pointed() || !IsValidPath(section))
         return false;
     bool reached = false;
@@ -102,13 +102,20 @@ bool AppProfile::WriteValue(std::string_view section, std::string_view entry, st
         if (!key)
             return false;
         reached = true;
-        const Value* old = key->FindValue(entry);
-        if (old && old->type == type && old->data == data)
-            return created;
-        key->SetValue(entry, type, data);
-        return true;
+        return change(*key) || created;
     });
     return written && reached;
+}
+
+bool AppProfile::WriteValue(std::string_view section, std::string_view entry, std::uint32_t type,
+                            std::string_view data) {
+    return ChangeSection(section, [&](Key& key) {
+        const Value* old = key.FindValue(entry);
+        if (old && old->type == type && old->data == data)
+            return false;
+        key.SetValue(entry, type, data);
+        return true;
+    });
 }
 
 std::int32_t AppProfile::GetProfileInt(std::string_view section, std::string_view entry,
@@ -150,18 +157,7 @@ bool AppProfile::WriteProfileString(std::string_view section, std::string_view e
 }
 
 bool AppProfile::DeleteProfileValue(std::string_view section, std::string_view entry) {
-    if (!Pointed() || !IsValidPath(section))
-        return false;
-    bool reached = false;
-    bool written = m_store->Update([&](Hive& hive) {
-        bool created = false;
-        Key* key = SectionKey(hive, section, true, created);
-        if (!key)
-            return false;
-        reached = true;
-        return key->DeleteValue(entry) || created;
-    });
-    return written && reached;
+    return ChangeSection(section, [&](Key& key) { return key.DeleteValue(entry); });
 }
 
 bool AppProfile::Unregister() {

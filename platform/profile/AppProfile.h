@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ private:
     std::optional<profile::Value> ReadValue(std::string_view section, std::string_view entry);
     bool WriteValue(std::string_view section, std::string_view entry, std::uint32_t type,
                     std::string_view data);
+    // Applies change to the section's key, made with its levels where missing, under the
+    // store's lock; true when the key was reached and the store kept the result.
+    bool ChangeSection(std::string_view section, const std::function<bool(profile::Key&)>& change);
 
     std::string m_appName;
     std::string m_registryKey;

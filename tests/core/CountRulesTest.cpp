@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/TestTexts.h"
+
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -14,14 +16,6 @@
 namespace {
 
 using namespace std::string_view_literals;
-
-// A code page 932 text as the byte string the rules return.
-template <cp932::Utf8Literal S> CString operator""_cs() {
-    return CString(cp932::ToCp932<S>().View());
-}
-
-constexpr std::int32_t kMinInt = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
 
 TEST(CountHalfWidth, CountsBytesUpToFirstZeroAndLabelsBothUnits) {
     struct Case {

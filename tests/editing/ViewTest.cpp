@@ -2,6 +2,9 @@
 
 #include "tests/support/AppTest.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 constexpr COLORREF kBlueText = 0xFF0000;
@@ -202,6 +205,20 @@ TEST_F(ViewTest, CtrlVInTheLimitBoxPastesIntoTheView) {
     session.Pump();
     EXPECT_EQ(Text(), "貼る");
     EXPECT_EQ(session.WindowText(LimitBox()), "50");
+}
+
+TEST_F(ViewTest, SaveWritesTheTextsBytes) {
+    Type("あa\n");
+    const std::filesystem::path file = session.ConfigHome() / "saved.txt";
+    session.Dialogs().paths.push_back(file.string());
+    ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_SAVE));
+    session.Pump();
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bytes, "\x82\xA0"
+                     "a\r\n");
+    EXPECT_FALSE(View().GetDocument()->IsModified());
+    EXPECT_EQ(session.WindowText(Frame()), "saved.txt - カウンテラ");
 }
 
 TEST_F(ViewTest, NewEmptiesTheTextAndKeepsTheLabels) {

@@ -1,5 +1,7 @@
 // Toolbar on QToolBar, status bar on QStatusBar, dialog bar on QDockWidget.
 
+#include <QApplication>
+#include <QDockWidget>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -83,8 +85,52 @@ public:
         updateGeometry();
     }
 
+protected:
+    // A dockable bar is also dragged by its background (static texts included, as they let
+    // the mouse through) into a floating window, which then follows the mouse.
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton || !Dock()) {
+            QWidget::mousePressEvent(e);
+            return;
+        }
+        m_press = e->globalPosition().toPoint();
+        m_pressed = true;
+        m_dragging = false;
+        e->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        QDockWidget* dock = Dock();
+        if (!m_pressed || !dock || !(e->buttons() & Qt::LeftButton)) {
+            QWidget::mouseMoveEvent(e);
+            return;
+        }
+        const QPoint global = e->globalPosition().toPoint();
+        if (!m_dragging) {
+            if ((global - m_press).manhattanLength() < QApplication::startDragDistance() ||
+                !(dock->features() & QDockWidget::DockWidgetFloatable))
+                return;
+            m_dragging = true;
+            m_grab = m_press - dock->mapToGlobal(QPoint(0, 0));
+            if (!dock->isFloating())
+                dock->setFloating(true);
+        }
+        dock->move(global - m_grab);
+        e->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        m_pressed = false;
+        m_dragging = false;
+        QWidget::mouseReleaseEvent(e);
+    }
+
 private:
+    QDockWidget* Dock() const { return qobject_cast<QDockWidget*>(parentWidget()); }
+
     QSize m_natural{0, 0};
+    QPoint m_press;
+    QPoint m_grab;
+    bool m_pressed = false;
+    bool m_dragging = false;
 };
 
 class ToolBarSeparator : public QWidget {

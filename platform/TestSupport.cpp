@@ -347,6 +347,25 @@ void AfxAppSession::SetFocus(CWnd& wnd) {
     widget->setFocus(Qt::OtherFocusReason);
 }
 
+void AfxAppSession::DragBarBackground(CWnd& bar, int dx, int dy) {
+    QWidget* w = bar.Native() ? bar.Native()->Widget() : nullptr;
+    if (!w)
+        return;
+    QPoint start;
+    for (int x = 0; x < w->width(); ++x) {
+        if (!w->childAt(x, w->height() / 2)) {
+            start = QPoint(x, w->height() / 2);
+            break;
+        }
+    }
+    QTest::mousePress(w, Qt::LeftButton, {}, start);
+    const QPoint step(dx / 4, dy / 4);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(w, start + step * i);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, w->mapFromGlobal(w->mapToGlobal(start) + step * 4));
+    Pump();
+}
+
 BOOL AfxAppSession::ClickToolbarButton(UINT nID) {
     RunIdle();
     QToolButton* button = ToolbarButton(nID);

@@ -68,6 +68,8 @@ public:
 
     // A click on the toolbar button of the command; FALSE when it is disabled or missing.
     BOOL ClickToolbarButton(UINT nID);
+    // Drags a control bar by its background (a point no control covers) by dx, dy pixels.
+    void DragBarBackground(CWnd& bar, int dx, int dy);
     // Chooses item nIndex of a combo box as a user would (CBN_SELCHANGE follows).
     void ChooseComboItem(CWnd& combo, int nIndex);
     // Types into the editable field of a combo box, replacing what was there.

@@ -90,6 +90,17 @@ TEST_F(FrameTest, TabMovesBetweenTheTwoBoxesOnly) {
     EXPECT_EQ(Text(), "");
 }
 
+TEST_F(FrameTest, ThePanelFloatsWhenDraggedByItsBackgroundAndKeepsWorking) {
+    auto& panel = static_cast<CControlBar&>(Panel());
+    ASSERT_FALSE(panel.IsFloating());
+    session.DragBarBackground(panel, 40, 120);
+    EXPECT_TRUE(panel.IsFloating());
+    session.ChooseComboItem(LimitBox(), 0); // "10"
+    session.Pump();
+    EXPECT_EQ(theApp.m_nLimit, 10);
+    EXPECT_EQ(Message(), "あと半角 10文字／全角 5文字です。");
+}
+
 TEST_F(FrameTest, HidingTheToolbarHidesTheLabelsAndCountingGoesOn) {
     EXPECT_TRUE(session.MenuItemChecked(ID_VIEW_TOOLBAR));
     ASSERT_TRUE(session.ChooseMenuItem(ID_VIEW_TOOLBAR));

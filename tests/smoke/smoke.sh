@@ -36,18 +36,26 @@ sleep 0.3
 xdotool type --delay 30 'abcあい'
 sleep 0.3
 xdotool key ctrl+a
-sleep 0.3
-copied=$(xclip -selection clipboard -o 2>/dev/null || true)
+# A slow machine may take a moment; wait up to 10 s for the copy.
+for _ in $(seq 100); do
+    copied=$(xclip -selection clipboard -o 2>/dev/null || true)
+    [ "$copied" = 'abcあい' ] && break
+    sleep 0.1
+done
 [ "$copied" = 'abcあい' ] || fail "clipboard holds '$copied'"
 
 # File menu, Exit.
 xdotool key alt+f
 sleep 0.3
 xdotool key x
-sleep 0.5
-# Discard the typed text at the save prompt.
+# The save prompt is a second window captioned with the application's name; discard the text.
+for _ in $(seq 100); do
+    [ "$(xdotool search --onlyvisible --name 'カウンテラ' 2>/dev/null | wc -l)" -ge 2 ] && break
+    sleep 0.1
+done
+sleep 0.3
 xdotool key n
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "the editor did not end"
 wait "$app" || fail "the editor exited with $?"
 app=

@@ -33,7 +33,7 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 # Into the text area, the middle of the window.
 xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
 sleep 0.3
-xdotool type --delay 30 'abcあい'
+xdotool type --delay 150 'abcあい'
 sleep 0.3
 xdotool key ctrl+a
 # A slow machine may take a moment; wait up to 10 s for the copy.

@@ -221,13 +221,7 @@ BOOL AfxAppSession::Start(std::vector<std::string> args) {
     app->LayerServices()->SetDesktopServicesFailure(m_impl->failDesktopServices);
     m_impl->started = true;
     if (!app->InitInstance()) {
-        if (app->m_pMainWnd)
-            app->m_pMainWnd->DestroyWindow();
-        Pump();
-        app->ExitInstance();
-        app->SetDialogResponder(nullptr);
-        app->EndSession();
-        m_impl->started = false;
+        Finish();
         return FALSE;
     }
     if (app->m_pMainWnd && app->m_pMainWnd->Native()) {
@@ -261,6 +255,11 @@ void AfxAppSession::Close() {
         Pump();
     }
     // A close that was cancelled: the session ends all the same.
+    Finish();
+}
+
+void AfxAppSession::Finish() {
+    CWinApp* app = AfxGetApp();
     if (app->m_pMainWnd)
         app->m_pMainWnd->DestroyWindow();
     Pump();

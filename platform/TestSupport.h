@@ -103,6 +103,9 @@ public:
     bool IsVisible(const CWnd& wnd) const;
 
 private:
+    // Destroys what is left of the main window and ends the application's run.
+    void Finish();
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::filesystem::path m_configHome;

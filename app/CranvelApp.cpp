@@ -11,8 +11,8 @@ CranvelApp theApp;
 
 const MessageMap* CranvelApp::GetThisMessageMap() {
     static constexpr MessageEntry kEntries[] = {
-        OnCommand<ID_APP_ABOUT, &CranvelApp::OnAppAbout>(),
-        OnCommand<ID_FILE_NEW, &CranvelApp::OnFileNew>(),
+        msgmap::Command<ID_APP_ABOUT, &CranvelApp::OnAppAbout>(),
+        msgmap::Command<ID_FILE_NEW, &CranvelApp::OnFileNew>(),
     };
     static constexpr MessageMap kMap{&CWinApp::GetThisMessageMap, kEntries};
     return &kMap;

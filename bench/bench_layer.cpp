@@ -6,14 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include "app/CranvelApp.h"
-#include "platform/TestSupport.h"
-#include "platform/detail/Services.h"
+#include "platform/qt/AppServices.h"
+#include "platform/testing/TestSession.h"
 #include "res/Resources.h"
 
 namespace {
 
-AfxAppSession& Session() {
-    static AfxAppSession session(AppResources());
+TestSession& Session() {
+    static TestSession session(AppResources());
     static const bool started = session.Start();
     (void)started;
     return session;
@@ -21,7 +21,7 @@ AfxAppSession& Session() {
 
 void BM_IdleUpdate(benchmark::State& state) {
     Session();
-    auto* services = platform::detail::Services();
+    auto* services = platform::native::Services();
     for (auto _ : state)
         services->RunIdle();
 }
@@ -39,7 +39,7 @@ BENCHMARK(BM_UnhandledCommandRouted);
 // Press and release of Backspace after a letter: WM_KEYDOWN, WM_CHAR and WM_KEYUP for both, the
 // view's counting included, the text unchanged in the end.
 void BM_TypedKeyAndBackspace(benchmark::State& state) {
-    AfxAppSession& session = Session();
+    TestSession& session = Session();
     for (auto _ : state) {
         session.KeyClick('A');
         session.KeyClick(VK_BACK);

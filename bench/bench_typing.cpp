@@ -17,10 +17,11 @@
 
 #include "app/CranvelApp.h"
 #include "editing/CranvelView.h"
-#include "platform/DocView.h"
-#include "platform/TestSupport.h"
-#include "platform/detail/EditControl.h"
-#include "platform/detail/NativeWindow.h"
+#include "platform/Document.h"
+#include "platform/EditView.h"
+#include "platform/qt/EditControl.h"
+#include "platform/qt/NativeWindow.h"
+#include "platform/testing/TestSession.h"
 #include "res/Resources.h"
 
 namespace {
@@ -83,8 +84,8 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap() {
         static constexpr MessageEntry kEntries[] = {
-            OnMessage<WM_CHAR, &TypingView::OnChar>(),
-            OnMessage<WM_KEYUP, &TypingView::OnKeyUp>(),
+            msgmap::Message<WM_CHAR, &TypingView::OnChar>(),
+            msgmap::Message<WM_KEYUP, &TypingView::OnKeyUp>(),
         };
         static constexpr MessageMap kMap{&CEditView::GetThisMessageMap, kEntries};
         return &kMap;
@@ -150,7 +151,7 @@ struct Views {
         MatchBareWidget(bare, Edit(), QSize(kWidth, kHeight));
     }
     QPlainTextEdit& Edit() {
-        return dynamic_cast<platform::detail::EditControl&>(*view.Native()).Edit();
+        return dynamic_cast<platform::native::EditControl&>(*view.Native()).Edit();
     }
     TypingView view;
     QPlainTextEdit bare;
@@ -192,9 +193,9 @@ struct Editor {
         session.Close();
     }
     QPlainTextEdit& Edit() {
-        return dynamic_cast<platform::detail::EditControl&>(*view->Native()).Edit();
+        return dynamic_cast<platform::native::EditControl&>(*view->Native()).Edit();
     }
-    AfxAppSession session;
+    TestSession session;
     CranvelView* view = nullptr;
     QPlainTextEdit bare;
 };

@@ -1,5 +1,7 @@
 #include "editing/CranvelDoc.h"
 
+#include "platform/View.h"
+
 BOOL CranvelDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
         return FALSE;

@@ -1,7 +1,7 @@
 #pragma once
 // The document: it holds no data of its own; the text lives in the edit view.
 
-#include "platform/DocView.h"
+#include "platform/Document.h"
 
 class CranvelDoc : public CDocument {
 public:

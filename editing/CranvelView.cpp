@@ -6,8 +6,8 @@
 
 const MessageMap* CranvelView::GetThisMessageMap() {
     static constexpr MessageEntry kEntries[] = {
-        OnMessage<WM_CHAR, &CranvelView::OnChar>(),
-        OnMessage<WM_KEYUP, &CranvelView::OnKeyUp>(),
+        msgmap::Message<WM_CHAR, &CranvelView::OnChar>(),
+        msgmap::Message<WM_KEYUP, &CranvelView::OnKeyUp>(),
     };
     static constexpr MessageMap kMap{&CEditView::GetThisMessageMap, kEntries};
     return &kMap;

@@ -1,7 +1,7 @@
 #pragma once
 // The counting edit view: the text, its count at every input, and the stop-mode gate.
 
-#include "platform/DocView.h"
+#include "platform/EditView.h"
 
 class CranvelView : public CEditView {
 public:

@@ -19,9 +19,9 @@ constexpr CRect kFullLabelRect{502, 3, 602, 34};
 
 const MessageMap* CMainFrame::GetThisMessageMap() {
     static constexpr MessageEntry kEntries[] = {
-        OnMessage<WM_CREATE, &CMainFrame::OnCreate>(),
-        OnMessage<WM_DESTROY, &CMainFrame::OnDestroy>(),
-        OnCommand<ID_EDIT_COPY_ALL, &CMainFrame::OnCopyAll>(),
+        msgmap::Message<WM_CREATE, &CMainFrame::OnCreate>(),
+        msgmap::Message<WM_DESTROY, &CMainFrame::OnDestroy>(),
+        msgmap::Command<ID_EDIT_COPY_ALL, &CMainFrame::OnCopyAll>(),
     };
     static constexpr MessageMap kMap{&CFrameWnd::GetThisMessageMap, kEntries};
     return &kMap;

@@ -3,7 +3,9 @@
 
 #include "mainwnd/MyToolbar.h"
 #include "mainwnd/Panel.h"
+#include "platform/Controls.h"
 #include "platform/FrameWnd.h"
+#include "platform/StatusBar.h"
 
 class CMainFrame : public CFrameWnd {
 public:

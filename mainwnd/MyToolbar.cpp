@@ -4,7 +4,7 @@
 
 const MessageMap* CMyToolbar::GetThisMessageMap() {
     static constexpr MessageEntry kEntries[] = {
-        OnMessage<WM_CTLCOLOR, &CMyToolbar::OnCtlColor>(),
+        msgmap::Message<WM_CTLCOLOR, &CMyToolbar::OnCtlColor>(),
     };
     static constexpr MessageMap kMap{&CToolBar::GetThisMessageMap, kEntries};
     return &kMap;

@@ -1,7 +1,7 @@
 #pragma once
 // The toolbar that carries the two count labels and draws them in blue.
 
-#include "platform/FrameWnd.h"
+#include "platform/ToolBar.h"
 
 class CMyToolbar : public CToolBar {
 public:

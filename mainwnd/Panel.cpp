@@ -16,10 +16,10 @@ CPanel::CPanel() : m_crText(kBlue) {
 
 const MessageMap* CPanel::GetThisMessageMap() {
     static constexpr MessageEntry kEntries[] = {
-        OnNotify<CBN_SELCHANGE, IDC_LIMIT_CHARS, &CPanel::OnLimitChanged>(),
-        OnCommand<IDOK, &CPanel::OnOK>(),
-        OnMessage<WM_CTLCOLOR, &CPanel::OnCtlColor>(),
-        OnNotify<CBN_SELCHANGE, IDC_LIMIT_MODE, &CPanel::OnLimitChanged>(),
+        msgmap::Notify<CBN_SELCHANGE, IDC_LIMIT_CHARS, &CPanel::OnLimitChanged>(),
+        msgmap::Command<IDOK, &CPanel::OnOK>(),
+        msgmap::Message<WM_CTLCOLOR, &CPanel::OnCtlColor>(),
+        msgmap::Notify<CBN_SELCHANGE, IDC_LIMIT_MODE, &CPanel::OnLimitChanged>(),
     };
     static constexpr MessageMap kMap{&CDialogBar::GetThisMessageMap, kEntries};
     return &kMap;

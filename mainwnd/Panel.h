@@ -1,7 +1,7 @@
 #pragma once
 // The limit panel: the limit box, the mode box and the message line.
 
-#include "platform/FrameWnd.h"
+#include "platform/DialogBar.h"
 
 class CPanel : public CDialogBar {
 public:

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "platform/Gdi.h"
 #include "platform/Messages.h"
 #include "platform/text/CString.h"
 
@@ -15,8 +16,6 @@ class CCmdUI;
 class CWnd;
 class CDC;
 struct CREATESTRUCT;
-struct HBRUSH__;
-using HBRUSH = const HBRUSH__*;
 
 struct CRuntimeClass {
     const char* m_lpszClassName;
@@ -106,32 +105,38 @@ template <auto F> LRESULT UpdateThunk(CCmdTarget& t, WPARAM, LPARAM l) {
 
 } // namespace msgmap
 
-// A command from a menu, accelerator or toolbar: void Handler().
-template <UINT Id, auto F> constexpr MessageEntry OnCommand() {
-    return {WM_COMMAND, CN_COMMAND, Id, Id, &msgmap::CommandThunk<F>};
-}
-// Commands First..Last: void Handler(UINT id).
-template <UINT First, UINT Last, auto F> constexpr MessageEntry OnCommandRange() {
-    return {WM_COMMAND, CN_COMMAND, First, Last, &msgmap::CommandRangeThunk<F>};
-}
-// The update handler of a command: void Handler(CCmdUI*).
-template <UINT Id, auto F> constexpr MessageEntry OnUpdateCommand() {
-    return {WM_COMMAND, CN_UPDATE_COMMAND_UI, Id, Id, &msgmap::UpdateThunk<F>};
-}
-// A control's notification, such as CBN_SELCHANGE from a combo box: void Handler().
-template <UINT Code, UINT Id, auto F> constexpr MessageEntry OnNotify() {
-    return {WM_COMMAND, Code, Id, Id, &msgmap::CommandThunk<F>};
-}
-
-// Window messages; Handler's signature is that of the message:
-//   WM_CREATE        int Handler(CREATESTRUCT*)
-//   WM_DESTROY, WM_CLOSE   void Handler()
-//   WM_CHAR, WM_KEYDOWN, WM_KEYUP   void Handler(UINT nChar, UINT nRepCnt, UINT nFlags)
-//   WM_CTLCOLOR      HBRUSH Handler(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
-//   WM_DROPFILES     void Handler(std::span<const std::string> paths)
-template <UINT Msg, auto F> constexpr MessageEntry OnMessage();
-
+// The entries of a message map, each built from the handler it calls:
+//   msgmap::Command<ID_FILE_NEW, &C::OnFileNew>()          void Handler()
+//   msgmap::CommandRange<First, Last, &C::OnRange>()       void Handler(UINT id)
+//   msgmap::UpdateCommand<ID_EDIT_CUT, &C::OnUpdateCut>()  void Handler(CCmdUI*)
+//   msgmap::Notify<CBN_SELCHANGE, IDC_BOX, &C::OnChange>() void Handler()
+//   msgmap::NotifyRange<EN_CHANGE, 0, 0xFFFF, &C::F>()     void Handler()
+//   msgmap::Message<WM_X, &C::OnX>()                       the message's own signature:
+//     WM_CREATE                      int Handler(CREATESTRUCT*)
+//     WM_DESTROY, WM_CLOSE           void Handler()
+//     WM_CHAR, WM_KEYDOWN, WM_KEYUP  void Handler(UINT nChar, UINT nRepCnt, UINT nFlags)
+//     WM_CTLCOLOR                    HBRUSH Handler(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+//     WM_DROPFILES                   void Handler(std::span<const std::string> paths)
+// A map's locals are always `static constexpr MessageEntry kEntries[]` and
+// `static constexpr MessageMap kMap{&Base::GetThisMessageMap, kEntries}`.
 namespace msgmap {
+
+template <UINT Id, auto F> constexpr MessageEntry Command() {
+    return {WM_COMMAND, CN_COMMAND, Id, Id, &CommandThunk<F>};
+}
+template <UINT First, UINT Last, auto F> constexpr MessageEntry CommandRange() {
+    return {WM_COMMAND, CN_COMMAND, First, Last, &CommandRangeThunk<F>};
+}
+template <UINT Id, auto F> constexpr MessageEntry UpdateCommand() {
+    return {WM_COMMAND, CN_UPDATE_COMMAND_UI, Id, Id, &UpdateThunk<F>};
+}
+template <UINT Code, UINT Id, auto F> constexpr MessageEntry Notify() {
+    return {WM_COMMAND, Code, Id, Id, &CommandThunk<F>};
+}
+template <UINT Code, UINT First, UINT Last, auto F> constexpr MessageEntry NotifyRange() {
+    return {WM_COMMAND, Code, First, Last, &CommandThunk<F>};
+}
+
 template <UINT Msg, auto F> LRESULT MessageThunk(CCmdTarget& t, WPARAM w, LPARAM l) {
     auto& obj = static_cast<ClassOf<F>&>(t);
     if constexpr (Msg == WM_CREATE) {
@@ -153,8 +158,9 @@ template <UINT Msg, auto F> LRESULT MessageThunk(CCmdTarget& t, WPARAM w, LPARAM
         static_assert(Msg == WM_CREATE, "no cracker for this message");
     }
 }
-} // namespace msgmap
 
-template <UINT Msg, auto F> constexpr MessageEntry OnMessage() {
-    return {Msg, 0, 0, 0, &msgmap::MessageThunk<Msg, F>};
+template <UINT Msg, auto F> constexpr MessageEntry Message() {
+    return {Msg, 0, 0, 0, &MessageThunk<Msg, F>};
 }
+
+} // namespace msgmap

@@ -43,12 +43,6 @@ inline constexpr UINT ID_EDIT_REPLACE = 57641;
 inline constexpr UINT ID_EDIT_SELECT_ALL = 57642;
 inline constexpr UINT ID_EDIT_UNDO = 57643;
 inline constexpr UINT ID_EDIT_REDO = 57644;
-// Select the whole text and copy it: the program's own command, not the framework's.
-inline constexpr UINT ID_EDIT_COPY_ALL = 32779;
-
-// The seven toolbar buttons under the count labels: no handler, no menu item, no string.
-inline constexpr UINT ID_TOOLBAR_PLACEHOLDER_FIRST = 32772;
-inline constexpr UINT ID_TOOLBAR_PLACEHOLDER_LAST = 32778;
 
 // Window, application and pane commands.
 inline constexpr UINT ID_WINDOW_SPLIT = 57653;

@@ -26,7 +26,6 @@ public:
     }
     int GetCurSel() const;
     int GetCount() const;
-    CString GetLBText(int nIndex) const;
 };
 
 // Message parameters that carry texts: CB_ADDSTRING takes a std::string_view* in lParam;

@@ -3,14 +3,15 @@
 
 #include "platform/Wnd.h"
 
-class CDataExchange;
-
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     ~CDialog() override;
     // Through the application's dialog service; IDOK or IDCANCEL.
     virtual int DoModal();
+    // What the desktop's dialog service does for DoModal: the window and its controls from the
+    // template, run modally; -1 when the template cannot be built.
+    int RunModal();
     UINT GetTemplateId() const { return m_nIDTemplate; }
     void EndDialog(int nResult);
 
@@ -19,7 +20,6 @@ public:
 
 protected:
     virtual BOOL OnInitDialog();
-    virtual void DoDataExchange(CDataExchange*) {}
     virtual void OnOK();
     virtual void OnCancel();
 
@@ -27,5 +27,4 @@ private:
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
     int m_nResult = IDCANCEL;
-    friend class DialogRunner;
 };

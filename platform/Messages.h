@@ -55,6 +55,12 @@ inline constexpr UINT CB_GETLBTEXTLEN = 0x0149;
 inline constexpr UINT CB_SETCURSEL = 0x014E;
 inline constexpr UINT CB_ERR = static_cast<UINT>(-1);
 inline constexpr UINT CBN_SELCHANGE = 1;
+inline constexpr UINT BN_CLICKED = 0;
+
+// WM_COMMAND's wParam of a control's notification: the control's id low, the code high.
+constexpr WPARAM MakeWParam(UINT low, UINT high) {
+    return static_cast<WPARAM>((low & 0xFFFF) | ((high & 0xFFFF) << 16));
+}
 
 // Command notification codes used in message maps.
 inline constexpr UINT CN_COMMAND = 0;
@@ -81,15 +87,25 @@ inline constexpr UINT ES_AUTOHSCROLL = 0x0080;
 inline constexpr UINT ES_NOHIDESEL = 0x0100;
 
 inline constexpr UINT SS_LEFT = 0x0000;
+inline constexpr UINT SS_CENTER = 0x0001;
+inline constexpr UINT SS_RIGHT = 0x0002;
 inline constexpr UINT SS_ICON = 0x0003;
 inline constexpr UINT SS_NOPREFIX = 0x0080;
 inline constexpr UINT SS_CENTERIMAGE = 0x0200;
 inline constexpr UINT SS_SUNKEN = 0x1000;
+inline constexpr UINT SS_TYPEMASK = 0x001F;
 
 inline constexpr UINT CBS_DROPDOWN = 0x0002;
 inline constexpr UINT CBS_DROPDOWNLIST = 0x0003;
+inline constexpr UINT CBS_AUTOHSCROLL = 0x0040;
+inline constexpr UINT CBS_TYPEMASK = 0x0003; // simple, drop-down or drop-down list
 inline constexpr UINT BS_PUSHBUTTON = 0x0000;
 inline constexpr UINT BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr UINT BS_TYPEMASK = 0x000F;
+
+// Dialog template styles.
+inline constexpr UINT DS_SETFONT = 0x0040;
+inline constexpr UINT DS_MODALFRAME = 0x0080;
 
 // Control bar styles.
 inline constexpr UINT CBRS_ALIGN_LEFT = 0x1000;

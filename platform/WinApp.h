@@ -8,51 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/DocView.h"
-#include "platform/Resource.h"
+#include "platform/CommandLineInfo.h"
+#include "platform/DialogService.h"
+#include "platform/DocTemplate.h"
+#include "platform/ResourceTables.h"
 
 class CDialog;
 class AppProfile;
-namespace platform::detail {
+namespace platform::native {
 class AppServices;
 }
-
-class CCommandLineInfo {
-public:
-    enum {
-        FileNew,
-        FileOpen,
-        FilePrint,
-        FilePrintTo,
-        FileDDE,
-        AppRegister,
-        AppUnregister,
-        FileNothing
-    };
-    int m_nShellCommand = FileNew;
-    std::string m_strFileName; // the system's own bytes
-    CString m_strPrinterName;
-    CString m_strDriverName;
-    CString m_strPortName;
-    BOOL m_bRunEmbedded = FALSE;
-    BOOL m_bRunAutomated = FALSE;
-    // One argument: a switch (after "-" or "/") or a plain argument.
-    virtual void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast);
-    virtual ~CCommandLineInfo() = default;
-};
-
-// Every modal exchange goes through here; tests put a scripted responder in its place.
-class DialogResponder {
-public:
-    virtual ~DialogResponder() = default;
-    // Returns IDOK, IDCANCEL, IDYES or IDNO.
-    virtual int MessageBox(std::string_view text, std::string_view caption, UINT nType) = 0;
-    // Runs the dialog modally; returns its result (IDOK, IDCANCEL).
-    virtual int DoModal(CDialog& dialog) = 0;
-    // A path to open or save (the system's own bytes), or nullopt when cancelled.
-    virtual std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
-                                                  std::string_view initialPath) = 0;
-};
 
 class CWinApp : public CCmdTarget {
 public:
@@ -96,7 +61,7 @@ public:
     DialogResponder& Dialogs();
     void SetDialogResponder(DialogResponder* pResponder); // null: the real dialogs
     // The layer's side of the running application; for the layer only.
-    platform::detail::AppServices* LayerServices() const { return m_pServices.get(); }
+    platform::native::AppServices* LayerServices() const { return m_pServices.get(); }
 
     CWnd* m_pMainWnd = nullptr;
     CString m_pszAppName;
@@ -115,7 +80,7 @@ protected:
 
 private:
     friend int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources);
-    friend class AfxAppSession;
+    friend class TestSession;
     // A run of the application: resources, command line, name and the layer's services; and
     // its end, which leaves the object ready for another run.
     void BeginSession(const res::ResourceSet& resources, std::vector<std::string> argv);
@@ -126,7 +91,7 @@ private:
     std::unique_ptr<AppProfile> m_pProfile;
     std::unique_ptr<DialogResponder> m_pRealDialogs;
     DialogResponder* m_pDialogs = nullptr;
-    std::unique_ptr<platform::detail::AppServices> m_pServices;
+    std::unique_ptr<platform::native::AppServices> m_pServices;
     std::vector<std::string> m_recentFiles;
     UINT m_nMaxMRU = 0;
     int m_nPreviewPages = 0;

@@ -7,11 +7,7 @@
 #include <utility>
 
 #include "platform/CmdTarget.h"
-
-struct CPoint {
-    int x = 0;
-    int y = 0;
-};
+#include "platform/Gdi.h"
 
 struct CSize {
     int cx = 0;
@@ -47,47 +43,11 @@ struct CREATESTRUCT {
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
 
-// A solid brush: what WM_CTLCOLOR handlers return for the background.
-struct HBRUSH__ {
-    COLORREF colour = 0;
-};
-
-class CBrush {
-public:
-    BOOL CreateSolidBrush(COLORREF colour) {
-        m_brush.colour = colour;
-        m_created = true;
-        return TRUE;
-    }
-    operator HBRUSH() const { return m_created ? &m_brush : nullptr; }
-
-private:
-    HBRUSH__ m_brush;
-    bool m_created = false;
-};
-
-// The device context a WM_CTLCOLOR handler is given: the colours the control will draw with.
-class CDC {
-public:
-    COLORREF SetTextColor(COLORREF c) { return std::exchange(m_text, c); }
-    COLORREF SetBkColor(COLORREF c) { return std::exchange(m_bk, c); }
-    COLORREF GetTextColor() const { return m_text; }
-    COLORREF GetBkColor() const { return m_bk; }
-
-private:
-    COLORREF m_text = 0;
-    COLORREF m_bk = 0xFFFFFF;
-};
-
-COLORREF GetSysColor(int nIndex);
-HBRUSH GetSysColorBrush(int nIndex);
-int GetSystemMetrics(int nIndex);
-
-namespace platform::detail {
+namespace platform::native {
 class NativeWindow;
 }
 // The handle of a created window; null before creation and after destruction.
-using HWND = platform::detail::NativeWindow*;
+using HWND = platform::native::NativeWindow*;
 
 class CWnd : public CCmdTarget {
 public:
@@ -110,7 +70,6 @@ public:
     CFrameWnd* GetParentFrame() const;
     CWnd* GetDlgItem(int nID) const;
     UINT GetStyle() const;
-    UINT GetExStyle() const;
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Queued on the UI thread's event queue; dropped if the window is gone by then.
@@ -120,27 +79,19 @@ public:
     void SetWindowText(std::string_view text);
     void GetWindowText(CString& text) const;
     CString GetWindowText() const;
-    int GetWindowTextLength() const;
 
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
     void UpdateWindow();
     void Invalidate(BOOL bErase = TRUE);
     void SetFocus();
-    void MoveWindow(const CRect& rect, BOOL bRepaint = TRUE);
     void GetWindowRect(CRect* rect) const; // screen coordinates
-    void GetClientRect(CRect* rect) const;
     void DragAcceptFiles(BOOL bAccept = TRUE);
-    BOOL EnableWindow(BOOL bEnable = TRUE);
 
     // Every message that reaches the window, sent or posted, passes here first.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
-    // The message-map builder of the same name, which the member above would hide in windows.
-    template <UINT Id, auto F> static constexpr MessageEntry OnCommand() {
-        return ::OnCommand<Id, F>();
-    }
     // What the native window does with a message: for a control, the control's own behaviour.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Called after the native window is gone; the layer never deletes a CWnd by itself.
@@ -150,8 +101,8 @@ public:
     static const MessageMap* GetThisMessageMap();
 
     // The layer's side of the window; for the layer only.
-    platform::detail::NativeWindow* Native() const { return m_native.get(); }
-    void AttachNative(std::unique_ptr<platform::detail::NativeWindow> native);
+    platform::native::NativeWindow* Native() const { return m_native.get(); }
+    void AttachNative(std::unique_ptr<platform::native::NativeWindow> native);
 
 protected:
     // The default handling of the message being handled now.
@@ -161,7 +112,6 @@ protected:
     void OnDestroy();
     void OnClose();
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     // Colours of a child control about to be drawn; the default gives the system's colours.
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
@@ -172,7 +122,7 @@ private:
         WPARAM wParam;
         LPARAM lParam;
     };
-    std::unique_ptr<platform::detail::NativeWindow> m_native;
+    std::unique_ptr<platform::native::NativeWindow> m_native;
     const CurrentMessage* m_current = nullptr;
-    friend class platform::detail::NativeWindow;
+    friend class platform::native::NativeWindow;
 };

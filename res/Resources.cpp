@@ -1,7 +1,7 @@
 #include "res/Resources.h"
 
 #include "platform/text/Literal.h"
-#include "res/Art.h"
+#include "res/EncodedArt.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
-// The application's resources and their ids. The command ids are the framework's, in
-// platform/CommandIds.h.
+// The application's resources and their ids. The standard command ids are the framework's, in
+// platform/CommandIds.h; the program's own are here.
 
 #include "platform/CommandIds.h"
-#include "platform/Resource.h"
+#include "platform/ResourceTables.h"
 
 // The menu, accelerators, icon, toolbar, bitmap and document-template string share one id.
 inline constexpr UINT IDR_MAINFRAME = 128;
@@ -23,5 +23,11 @@ inline constexpr int IDC_FULL_COUNT = 2050;
 inline constexpr int IDC_STATIC = -1;
 
 inline constexpr UINT IDS_STARTUP_FAILED = 100;
+
+// Select the whole text and copy it: the program's own command.
+inline constexpr UINT ID_EDIT_COPY_ALL = 32779;
+// The seven toolbar buttons under the count labels: no handler, no menu item, no string.
+inline constexpr UINT ID_TOOLBAR_PLACEHOLDER_FIRST = 32772;
+inline constexpr UINT ID_TOOLBAR_PLACEHOLDER_LAST = 32778;
 
 const res::ResourceSet& AppResources();

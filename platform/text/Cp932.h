@@ -32,6 +32,10 @@ constexpr bool IsTrailByte(unsigned char b) {
     return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
 
+// Names compare without regard to the case of ASCII letters; a double-byte character is one unit,
+// so its trail byte is never taken for a letter. (UTF-8 bytes are no letters either way.)
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
 std::u16string Decode(std::string_view bytes);
 std::string Encode(std::u16string_view text);
 // Encode, appending to out, so that a caller can reuse its buffer.

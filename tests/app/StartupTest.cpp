@@ -44,7 +44,7 @@ TEST(Startup, StoredSettingsAreShownAndStoredAgainOnClose) {
             if (c.mode)
                 seed.WriteProfileString(kSettingSection, kLimitModeValue, Cp932(*c.mode));
         }
-        AfxAppSession session(AppResources(), home);
+        TestSession session(AppResources(), home);
         ASSERT_TRUE(session.Start());
         CWnd& panel = *theApp.m_pMainFrame->GetControlBar(IDD_LIMIT_PANEL);
         EXPECT_EQ(session.WindowText(*panel.GetDlgItem(IDC_LIMIT_CHARS)), c.limitBox);
@@ -63,7 +63,7 @@ TEST(Startup, StoredSettingsAreShownAndStoredAgainOnClose) {
 TEST(Startup, TheModeComesBackAtTheNextStart) {
     auto home = FreshConfigHome();
     {
-        AfxAppSession first(AppResources(), home);
+        TestSession first(AppResources(), home);
         ASSERT_TRUE(first.Start());
         CWnd& panel = *theApp.m_pMainFrame->GetControlBar(IDD_LIMIT_PANEL);
         first.ChooseComboItem(*panel.GetDlgItem(IDC_LIMIT_MODE), 1);
@@ -71,7 +71,7 @@ TEST(Startup, TheModeComesBackAtTheNextStart) {
         first.Pump();
         first.Close();
     }
-    AfxAppSession second(AppResources(), home);
+    TestSession second(AppResources(), home);
     ASSERT_TRUE(second.Start());
     EXPECT_EQ(theApp.m_nLimit, 10);
     EXPECT_TRUE(IsStopMode(theApp.m_strLimitMode.View()));
@@ -80,7 +80,7 @@ TEST(Startup, TheModeComesBackAtTheNextStart) {
 }
 
 TEST(Startup, FailingDesktopServicesShowTheStartupMessageAndEnd) {
-    AfxAppSession session(AppResources());
+    TestSession session(AppResources());
     session.FailDesktopServices(true);
     session.Dialogs().answers.push_back(IDOK);
     EXPECT_FALSE(session.Start());
@@ -103,7 +103,7 @@ TEST(Startup, AFrameWithoutItsPanelEndsStartupAndKeepsTheStoredSettings) {
     res::ResourceSet resources = AppResources();
     resources.dialogs = dialogs;
 
-    AfxAppSession session(resources, home);
+    TestSession session(resources, home);
     session.Dialogs().answers.push_back(IDOK);
     EXPECT_FALSE(session.Start());
     ASSERT_EQ(session.Dialogs().asked.size(), 1u);
@@ -115,7 +115,7 @@ TEST(Startup, AFrameWithoutItsPanelEndsStartupAndKeepsTheStoredSettings) {
 }
 
 TEST(Startup, MainFrameIsRecordedOnlyOnceShown) {
-    AfxAppSession session(AppResources());
+    TestSession session(AppResources());
     ASSERT_TRUE(session.Start());
     ASSERT_NE(theApp.m_pMainFrame, nullptr);
     EXPECT_TRUE(session.IsVisible(*theApp.m_pMainFrame));

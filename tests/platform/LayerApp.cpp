@@ -136,13 +136,13 @@ const res::ResourceSet& Resources() {
 // ---- Bar
 
 const MessageMap* TestBar::GetThisMessageMap() {
-    static constexpr MessageEntry entries[] = {
-        OnNotify<CBN_SELCHANGE, IDC_EDIT_BOX, &TestBar::OnEditBoxChanged>(),
-        OnCommand<IDOK, &TestBar::OnOK>(),
-        OnMessage<WM_CTLCOLOR, &TestBar::OnCtlColor>(),
+    static constexpr MessageEntry kEntries[] = {
+        msgmap::Notify<CBN_SELCHANGE, IDC_EDIT_BOX, &TestBar::OnEditBoxChanged>(),
+        msgmap::Command<IDOK, &TestBar::OnOK>(),
+        msgmap::Message<WM_CTLCOLOR, &TestBar::OnCtlColor>(),
     };
-    static constexpr MessageMap map{&CDialogBar::GetThisMessageMap, entries};
-    return &map;
+    static constexpr MessageMap kMap{&CDialogBar::GetThisMessageMap, kEntries};
+    return &kMap;
 }
 
 void TestBar::OnEditBoxChanged() {
@@ -182,14 +182,14 @@ LRESULT TestFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 const MessageMap* TestFrame::GetThisMessageMap() {
-    static constexpr MessageEntry entries[] = {
-        OnMessage<WM_CREATE, &TestFrame::OnCreate>(),
-        OnMessage<WM_DESTROY, &TestFrame::OnDestroy>(),
-        OnCommand<CMD_FRAME, &TestFrame::OnFrameCommand>(),
-        OnNotify<CBN_SELCHANGE, IDC_LIST_BOX, &TestFrame::OnListBoxChanged>(),
+    static constexpr MessageEntry kEntries[] = {
+        msgmap::Message<WM_CREATE, &TestFrame::OnCreate>(),
+        msgmap::Message<WM_DESTROY, &TestFrame::OnDestroy>(),
+        msgmap::Command<CMD_FRAME, &TestFrame::OnFrameCommand>(),
+        msgmap::Notify<CBN_SELCHANGE, IDC_LIST_BOX, &TestFrame::OnListBoxChanged>(),
     };
-    static constexpr MessageMap map{&CFrameWnd::GetThisMessageMap, entries};
-    return &map;
+    static constexpr MessageMap kMap{&CFrameWnd::GetThisMessageMap, kEntries};
+    return &kMap;
 }
 
 int TestFrame::OnCreate(LPCREATESTRUCT lpcs) {
@@ -232,18 +232,18 @@ void TestFrame::OnListBoxChanged() {
 // ---- View
 
 const MessageMap* TestView::GetThisMessageMap() {
-    static constexpr MessageEntry entries[] = {
-        OnMessage<WM_CHAR, &TestView::OnChar>(),
-        OnMessage<WM_KEYUP, &TestView::OnKeyUp>(),
-        OnMessage<WM_DESTROY, &TestView::OnDestroy>(),
-        OnCommand<CMD_VIEW, &TestView::OnViewCommand>(),
-        OnCommand<CMD_BOTH, &TestView::OnBothCommand>(),
-        OnCommand<CMD_TOGGLE, &TestView::OnToggle>(),
-        OnUpdateCommand<CMD_TOGGLE, &TestView::OnUpdateToggle>(),
-        OnCommand<CMD_PASTE, &TestView::OnPaste>(),
+    static constexpr MessageEntry kEntries[] = {
+        msgmap::Message<WM_CHAR, &TestView::OnChar>(),
+        msgmap::Message<WM_KEYUP, &TestView::OnKeyUp>(),
+        msgmap::Message<WM_DESTROY, &TestView::OnDestroy>(),
+        msgmap::Command<CMD_VIEW, &TestView::OnViewCommand>(),
+        msgmap::Command<CMD_BOTH, &TestView::OnBothCommand>(),
+        msgmap::Command<CMD_TOGGLE, &TestView::OnToggle>(),
+        msgmap::UpdateCommand<CMD_TOGGLE, &TestView::OnUpdateToggle>(),
+        msgmap::Command<CMD_PASTE, &TestView::OnPaste>(),
     };
-    static constexpr MessageMap map{&CView::GetThisMessageMap, entries};
-    return &map;
+    static constexpr MessageMap kMap{&CView::GetThisMessageMap, kEntries};
+    return &kMap;
 }
 
 LRESULT TestView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -287,11 +287,11 @@ void TestView::OnUpdateToggle(CCmdUI* pCmdUI) {
 // ---- Document and application
 
 const MessageMap* TestDoc::GetThisMessageMap() {
-    static constexpr MessageEntry entries[] = {
-        OnCommand<CMD_DOC, &TestDoc::OnDocCommand>(),
+    static constexpr MessageEntry kEntries[] = {
+        msgmap::Command<CMD_DOC, &TestDoc::OnDocCommand>(),
     };
-    static constexpr MessageMap map{&CDocument::GetThisMessageMap, entries};
-    return &map;
+    static constexpr MessageMap kMap{&CDocument::GetThisMessageMap, kEntries};
+    return &kMap;
 }
 
 void TestDoc::OnDocCommand() {
@@ -299,13 +299,13 @@ void TestDoc::OnDocCommand() {
 }
 
 const MessageMap* TestApp::GetThisMessageMap() {
-    static constexpr MessageEntry entries[] = {
-        OnCommand<CMD_APP, &TestApp::OnAppCommand>(),
-        OnCommand<CMD_BOTH, &TestApp::OnBothCommand>(),
-        OnCommand<ID_FILE_NEW, &TestApp::OnFileNew>(),
+    static constexpr MessageEntry kEntries[] = {
+        msgmap::Command<CMD_APP, &TestApp::OnAppCommand>(),
+        msgmap::Command<CMD_BOTH, &TestApp::OnBothCommand>(),
+        msgmap::Command<ID_FILE_NEW, &TestApp::OnFileNew>(),
     };
-    static constexpr MessageMap map{&CWinApp::GetThisMessageMap, entries};
-    return &map;
+    static constexpr MessageMap kMap{&CWinApp::GetThisMessageMap, kEntries};
+    return &kMap;
 }
 
 BOOL TestApp::InitInstance() {

@@ -6,7 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DocView.h"
+#include "platform/Controls.h"
+#include "platform/DialogBar.h"
+#include "platform/Document.h"
+#include "platform/FrameWnd.h"
+#include "platform/StatusBar.h"
+#include "platform/ToolBar.h"
+#include "platform/View.h"
 #include "platform/WinApp.h"
 
 namespace layertest {

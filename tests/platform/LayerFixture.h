@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TestSupport.h"
+#include "platform/testing/TestSession.h"
 #include "tests/platform/LayerApp.h"
 
 namespace layertest {
@@ -23,7 +23,7 @@ protected:
     CWnd& Bar(UINT id) { return *frame->m_bar.GetDlgItem(static_cast<int>(id)); }
 
     TestApp app;
-    AfxAppSession session{Resources()};
+    TestSession session{Resources()};
     TestView* view = nullptr;
     TestFrame* frame = nullptr;
 };

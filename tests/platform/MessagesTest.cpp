@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/detail/NativeWindow.h"
+#include "platform/qt/NativeWindow.h"
 #include "tests/platform/LayerFixture.h"
 
 namespace layertest {

@@ -18,9 +18,8 @@ const res::ResourceSet& R() {
 }
 
 std::optional<std::string_view> String(UINT id) {
-    for (const auto& s : R().strings)
-        if (s.id == id)
-            return s.text;
+    if (const auto* s = res::Find(R().strings, id))
+        return s->text;
     return std::nullopt;
 }
 
@@ -31,12 +30,7 @@ std::uint32_t U32(std::span<const std::uint8_t> d, std::size_t at) {
     return U16(d, at) | U16(d, at + 2) << 16;
 }
 
-template <typename T> const T* Find(std::span<const T> list, UINT id) {
-    for (const auto& item : list)
-        if (item.id == id)
-            return &item;
-    return nullptr;
-}
+using res::Find;
 
 bool IsPlaceholder(UINT id) {
     return id >= ID_TOOLBAR_PLACEHOLDER_FIRST && id <= ID_TOOLBAR_PLACEHOLDER_LAST;
@@ -81,8 +75,8 @@ TEST(Resources, EveryReferenceResolves) {
 
     // The list items go to combo boxes of their own dialog.
     for (const auto& init : R().dialogInits) {
-        const auto* dialog = Find(R().dialogs, init.dialogId);
-        ASSERT_NE(dialog, nullptr) << "dialog " << init.dialogId;
+        const auto* dialog = Find(R().dialogs, init.id);
+        ASSERT_NE(dialog, nullptr) << "dialog " << init.id;
         for (const auto& entry : init.entries) {
             auto target = std::find_if(dialog->items.begin(), dialog->items.end(),
                                        [&](const auto& i) { return i.id == entry.controlId; });
@@ -243,7 +237,7 @@ TEST(Resources, IconGroupsHoldTheirImagesInOrder) {
 // (id, message, length, text and NUL, then a closing zero word) they take 141 bytes.
 TEST(Resources, LimitPanelListsAreWhollyThere) {
     auto init = std::find_if(R().dialogInits.begin(), R().dialogInits.end(),
-                             [](const auto& d) { return d.dialogId == IDD_LIMIT_PANEL; });
+                             [](const auto& d) { return d.id == IDD_LIMIT_PANEL; });
     ASSERT_NE(init, R().dialogInits.end());
     std::size_t bytes = 2;
     std::vector<std::string_view> limits, modes;

@@ -11,8 +11,9 @@
 #include "core/LimitSettings.h"
 #include "editing/CranvelView.h"
 #include "mainwnd/MainFrm.h"
-#include "platform/TestSupport.h"
+#include "platform/Document.h"
 #include "platform/profile/AppProfile.h"
+#include "platform/testing/TestSession.h"
 #include "platform/text/Cp932.h"
 #include "res/Resources.h"
 
@@ -76,5 +77,5 @@ protected:
         session.Pump();
     }
 
-    AfxAppSession session;
+    TestSession session;
 };

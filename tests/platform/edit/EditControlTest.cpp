@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "platform/Wnd.h"
-#include "platform/detail/EditControl.h"
+#include "platform/qt/EditControl.h"
 #include "platform/text/Literal.h"
 
-using platform::detail::EditControl;
-using platform::detail::EditWidget;
+using platform::native::EditControl;
+using platform::native::EditWidget;
 
 namespace {
 

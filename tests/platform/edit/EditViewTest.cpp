@@ -8,10 +8,12 @@
 
 #include <vector>
 
-#include "platform/DocView.h"
-#include "platform/detail/EditControl.h"
+#include "platform/Document.h"
+#include "platform/EditView.h"
+#include "platform/FrameWnd.h"
+#include "platform/qt/EditControl.h"
 
-using platform::detail::EditControl;
+using platform::native::EditControl;
 
 namespace {
 

@@ -1,0 +1,27 @@
+#pragma once
+// Every modal exchange (message boxes, file dialogs, dialogs from templates) goes through one
+// service of the application object; tests put a scripted responder in the real one's place.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text/WinTypes.h"
+
+class CDialog;
+
+class DialogResponder {
+public:
+    virtual ~DialogResponder() = default;
+    // Returns IDOK, IDCANCEL, IDYES or IDNO.
+    virtual int MessageBox(std::string_view text, std::string_view caption, UINT nType) = 0;
+    // Runs the dialog modally; returns its result (IDOK, IDCANCEL).
+    virtual int DoModal(CDialog& dialog) = 0;
+    // A path to open or save (the system's own bytes), or nullopt when cancelled.
+    virtual std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
+                                                  std::string_view initialPath) = 0;
+};
+
+// The desktop's own dialogs.
+std::unique_ptr<DialogResponder> MakeDesktopDialogs();

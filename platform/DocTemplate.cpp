@@ -1,0 +1,147 @@
+// The single-document template: it creates the one document, then the frame with its view, and
+// opens files into that document.
+
+#include "platform/DocTemplate.h"
+
+#include "platform/Document.h"
+#include "platform/FrameWnd.h"
+#include "platform/View.h"
+#include "platform/WinApp.h"
+
+namespace {
+
+CString AppString(UINT nID, std::string_view fallback) {
+    CWinApp* app = AfxGetApp();
+    const auto text = app ? app->LoadString(nID) : std::nullopt;
+    return CString(text ? *text : fallback);
+}
+
+} // namespace
+
+CDocTemplate::CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
+                           const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass)
+    : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass),
+      m_pViewClass(pViewClass) {}
+
+CDocTemplate::~CDocTemplate() = default;
+
+CString CDocTemplate::GetDocString(int nField) const {
+    CWinApp* app = AfxGetApp();
+    const auto text = app ? app->LoadString(m_nIDResource) : std::nullopt;
+    if (!text)
+        return {};
+    // Fields are separated by line breaks.
+    std::string_view rest = *text;
+    for (int i = 0; i < nField; ++i) {
+        const auto nl = rest.find('\n');
+        if (nl == std::string_view::npos)
+            return {};
+        rest.remove_prefix(nl + 1);
+    }
+    return CString(rest.substr(0, rest.find('\n')));
+}
+
+CSingleDocTemplate::~CSingleDocTemplate() {
+    // The frame first: its view leaves the document as it goes.
+    m_pDeadFrame.reset();
+    m_pFrame.reset();
+    m_pOnlyDoc.reset();
+}
+
+void CSingleDocTemplate::OnFrameDestroyed() {
+    // Called from the frame's own code: keep the object until that has returned.
+    m_pDeadFrame = std::move(m_pFrame);
+}
+
+CFrameWnd* CSingleDocTemplate::CreateNewFrame(CDocument* pDoc) {
+    CObject* object = m_pFrameClass ? m_pFrameClass->CreateObject() : nullptr;
+    auto* frame = dynamic_cast<CFrameWnd*>(object);
+    if (!frame) {
+        delete object;
+        return nullptr;
+    }
+    m_pFrame.reset(frame);
+    CCreateContext context{m_pViewClass, pDoc, this};
+    if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) {
+        // Whatever window came up is gone again; no code of the frame runs any more.
+        if (m_pFrame.get() == frame)
+            m_pFrame.reset();
+        m_pDeadFrame.reset();
+        return nullptr;
+    }
+    return frame;
+}
+
+void CSingleDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible) {
+    if (!pFrame->GetActiveView() && pDoc->GetFirstView())
+        pFrame->SetActiveView(pDoc->GetFirstView());
+    if (CView* view = pFrame->GetActiveView())
+        view->OnInitialUpdate();
+    if (bMakeVisible && !pFrame->IsWindowVisible()) {
+        CWinApp* app = AfxGetApp();
+        pFrame->ShowWindow(app ? app->m_nCmdShow : SW_SHOW);
+    }
+    pFrame->OnUpdateFrameTitle(TRUE);
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible) {
+    m_pDeadFrame.reset();
+    bool docCreated = false;
+    CDocument* doc = m_pOnlyDoc.get();
+    if (doc) {
+        if (!doc->SaveModified())
+            return nullptr;
+    } else {
+        CObject* object = m_pDocClass ? m_pDocClass->CreateObject() : nullptr;
+        doc = dynamic_cast<CDocument*>(object);
+        if (!doc) {
+            delete object;
+            AfxMessageBox(AFX_IDS_FAILED_TO_CREATE_DOC, MB_OK | MB_ICONEXCLAMATION);
+            return nullptr;
+        }
+        doc->m_pDocTemplate = this;
+        m_pOnlyDoc.reset(doc);
+        docCreated = true;
+    }
+
+    bool frameCreated = false;
+    if (!m_pFrame) {
+        if (!CreateNewFrame(doc)) {
+            AfxMessageBox(AFX_IDS_FAILED_TO_CREATE_DOC, MB_OK | MB_ICONEXCLAMATION);
+            if (docCreated)
+                m_pOnlyDoc.reset();
+            return nullptr;
+        }
+        frameCreated = true;
+    }
+    CFrameWnd* frame = m_pFrame.get();
+
+    if (!lpszPathName) {
+        doc->SetTitle(GetDocString(1).IsEmpty() ? AppString(AFX_IDS_UNTITLED, "Untitled").View()
+                                                : GetDocString(1).View());
+        if (!doc->OnNewDocument()) {
+            if (frameCreated)
+                frame->DestroyWindow();
+            return nullptr;
+        }
+    } else {
+        const BOOL wasModified = doc->IsModified();
+        doc->SetModifiedFlag(FALSE);
+        if (!doc->OnOpenDocument(lpszPathName)) {
+            if (frameCreated) {
+                frame->DestroyWindow();
+            } else {
+                doc->SetModifiedFlag(wasModified);
+            }
+            return nullptr;
+        }
+        doc->SetPathName(lpszPathName);
+        if (CWinApp* app = AfxGetApp())
+            app->AddToRecentFileList(doc->GetPathName());
+    }
+
+    if (CWinApp* app = AfxGetApp(); frameCreated && app && !app->m_pMainWnd)
+        app->m_pMainWnd = frame;
+    InitialUpdateFrame(frame, doc, bMakeVisible);
+    return doc;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The document: its path, title and modified flag, the save prompt, Save and Save As.
+
+#include <string>
+#include <string_view>
+
+#include "platform/CmdTarget.h"
+
+class CView;
+class CDocTemplate;
+
+class CDocument : public CCmdTarget {
+public:
+    ~CDocument() override;
+
+    virtual BOOL OnNewDocument();
+    // Reads the file at the path (the system's own bytes) into the view; FALSE after a failure,
+    // which has been reported.
+    virtual BOOL OnOpenDocument(const char* lpszPathName);
+    // Writes the view's text to the path; FALSE after a failure, which has been reported.
+    virtual BOOL OnSaveDocument(const char* lpszPathName);
+    virtual void DeleteContents() {}
+    // Offers to save unsaved changes; FALSE when the user cancels.
+    virtual BOOL SaveModified();
+    virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified != 0; }
+    BOOL IsModified() const { return m_bModified; }
+    virtual void SetTitle(std::string_view title);
+    const CString& GetTitle() const { return m_strTitle; }
+    const std::string& GetPathName() const { return m_strPathName; } // the system's own bytes
+    // The path, and the file's name (for display, in code page 932) as the title.
+    virtual void SetPathName(const char* lpszPathName);
+    CView* GetFirstView() const { return m_pView; }
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const MessageMap* GetThisMessageMap();
+
+protected:
+    // Save: to the document's path, or as Save As when it has none or cannot be written there.
+    BOOL DoFileSave();
+    // Save As: asks for a path when lpszPathName is null.
+    BOOL DoSave(const char* lpszPathName);
+    void OnFileSave() { DoFileSave(); }
+    void OnFileSaveAs() { DoSave(nullptr); }
+
+    CString m_strTitle;
+    std::string m_strPathName;
+    bool m_bModified = false;
+
+private:
+    CView* m_pView = nullptr;
+    CDocTemplate* m_pDocTemplate = nullptr;
+    friend class CView;
+    friend class CSingleDocTemplate;
+};

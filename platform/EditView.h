@@ -1,0 +1,38 @@
+#pragma once
+// The edit view: a view that is the edit control, with the text as code page 932 bytes.
+
+#include <string_view>
+
+#include "platform/View.h"
+
+// A view that is the edit control: the text as code page 932 bytes, a limit in bytes, the edit
+// commands Undo, Cut, Copy and Paste with their update handlers.
+class CEditView : public CView {
+public:
+    CEditView();
+    ~CEditView() override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // Bytes of the text up to its terminating zero: one pass over the buffer, nothing allocated.
+    UINT GetBufferLength() const;
+    // The whole text / replace the whole text, as code page 932 bytes (CR LF line breaks).
+    CString GetText() const;
+    void SetText(std::string_view bytes);
+
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const MessageMap* GetThisMessageMap();
+
+    static constexpr UINT nMaxSize = 0xFFFFF;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpcs); // text limit, tab stops
+    void OnEditUndo();
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditClear();
+    void OnUpdateNeedSel(CCmdUI* pCmdUI);
+    void OnUpdateNeedClip(CCmdUI* pCmdUI);
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnEditChange(); // EN_CHANGE: the document's modified flag
+};

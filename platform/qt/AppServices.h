@@ -1,0 +1,71 @@
+#pragma once
+// What the layer keeps while a desktop application runs: the input filter, the idle hook, the
+// system-colour brushes, the lock-key state and the count of posted messages in flight. One
+// object per running CWinApp, created with the QApplication (AfxWinMain or a test session).
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include <QMetaObject>
+#include <QObject>
+
+#include "platform/WinApp.h"
+#include "platform/qt/LockKeys.h"
+
+namespace platform::native {
+
+class FrameNative;
+
+class AppServices {
+public:
+    explicit AppServices(CWinApp& app);
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    CWinApp& App() const { return m_app; }
+
+    // A brush of the system colour nIndex, alive as long as these services.
+    HBRUSH SysColorBrush(int nIndex);
+
+    // Messages posted and not yet handled or dropped.
+    std::shared_ptr<std::atomic<int>> PostedCounter() const { return m_posted; }
+    int PostedInFlight() const { return m_posted->load(); }
+
+    // The desktop services behind AfxOleInit; tests can make them fail.
+    bool StartDesktopServices();
+    void SetDesktopServicesFailure(bool fail) { m_failDesktopServices = fail; }
+
+    // The updates the message loop runs when it runs out of work: toolbar buttons, lock keys.
+    void RunIdle();
+    void FrameCreated(FrameNative* frame);
+    void FrameDestroyed(FrameNative* frame);
+    const std::vector<FrameNative*>& Frames() const { return m_frames; }
+
+    // Lock keys as the status bar shows them; refreshed at idle after keyboard activity.
+    LockKeys CurrentLockKeys() const { return m_locks; }
+    void NoteKeyActivity(int qtKey, bool press);
+
+private:
+    void RefreshLockKeys();
+
+    CWinApp& m_app;
+    std::unique_ptr<QObject> m_inputFilter;
+    QMetaObject::Connection m_idle;
+    std::array<HBRUSH__, 32> m_brushes{};
+    std::shared_ptr<std::atomic<int>> m_posted = std::make_shared<std::atomic<int>>(0);
+    bool m_failDesktopServices = false;
+    bool m_desktopStarted = false;
+    std::vector<FrameNative*> m_frames;
+    LockKeys m_locks;
+    LockKeys m_trackedLocks; // where the display cannot be asked
+    bool m_locksDirty = true;
+    bool m_inIdle = false;
+};
+
+// The services of the running application, null when none is running.
+AppServices* Services();
+
+} // namespace platform::native

@@ -1,0 +1,38 @@
+#pragma once
+// The client area of a control bar.
+
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+class QDockWidget;
+
+namespace platform::native {
+
+// A bar's client area at its own size, which the frame may cut short (rather than grow to fit
+// it, or fold it into an extension menu); child windows keep their places in it.
+class BarClient : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return m_natural; }
+    QSize minimumSizeHint() const override { return {1, m_natural.height()}; }
+    void SetNatural(QSize size);
+
+protected:
+    // A dockable bar is also dragged by its background (static texts included, as they let
+    // the mouse through) into a floating window, which then follows the mouse.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QDockWidget* Dock() const;
+
+    QSize m_natural{0, 0};
+    QPoint m_press;
+    QPoint m_grab;
+    bool m_pressed = false;
+    bool m_dragging = false;
+};
+
+} // namespace platform::native

@@ -1,0 +1,117 @@
+#include "platform/EditView.h"
+
+#include "platform/Clipboard.h"
+#include "platform/Document.h"
+#include "platform/qt/EditControl.h"
+
+namespace {
+
+constexpr UINT kEditViewStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL |
+                                ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
+static_assert(kEditViewStyle == 0x50B001C4);
+
+// One tab stop every 8 average character widths.
+constexpr int kTabStop = 32;
+
+const platform::native::EditControl* EditOf(const CWnd& wnd) {
+    return dynamic_cast<const platform::native::EditControl*>(wnd.Native());
+}
+
+} // namespace
+
+CEditView::CEditView() = default;
+CEditView::~CEditView() = default;
+
+const MessageMap* CEditView::GetThisMessageMap() {
+    static constexpr MessageEntry kEntries[] = {
+        msgmap::Message<WM_CREATE, &CEditView::OnCreate>(),
+        msgmap::Command<ID_EDIT_UNDO, &CEditView::OnEditUndo>(),
+        msgmap::UpdateCommand<ID_EDIT_UNDO, &CEditView::OnUpdateEditUndo>(),
+        msgmap::Command<ID_EDIT_CUT, &CEditView::OnEditCut>(),
+        msgmap::UpdateCommand<ID_EDIT_CUT, &CEditView::OnUpdateNeedSel>(),
+        msgmap::Command<ID_EDIT_COPY, &CEditView::OnEditCopy>(),
+        msgmap::UpdateCommand<ID_EDIT_COPY, &CEditView::OnUpdateNeedSel>(),
+        msgmap::Command<ID_EDIT_PASTE, &CEditView::OnEditPaste>(),
+        msgmap::UpdateCommand<ID_EDIT_PASTE, &CEditView::OnUpdateNeedClip>(),
+        msgmap::Command<ID_EDIT_CLEAR, &CEditView::OnEditClear>(),
+        msgmap::UpdateCommand<ID_EDIT_CLEAR, &CEditView::OnUpdateNeedSel>(),
+        // The view is its own edit control: its change notification comes back to it, under
+        // whatever id the frame gave the view.
+        MessageEntry{WM_COMMAND, EN_CHANGE, 0, 0xFFFF,
+                     &msgmap::CommandThunk<&CEditView::OnEditChange>},
+    };
+    static constexpr MessageMap kMap{&CView::GetThisMessageMap, kEntries};
+    return &kMap;
+}
+
+BOOL CEditView::PreCreateWindow(CREATESTRUCT& cs) {
+    const BOOL result = CView::PreCreateWindow(cs);
+    cs.lpszClass = "EDIT";
+    // The edit view's own style, with the view's border turned into a sunken edge.
+    cs.style = kEditViewStyle & ~WS_BORDER;
+    cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    return result;
+}
+
+int CEditView::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CView::OnCreate(lpcs) == -1)
+        return -1;
+    SendMessage(EM_LIMITTEXT, nMaxSize);
+    int tabStop = kTabStop;
+    SendMessage(EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
+    return 0;
+}
+
+UINT CEditView::GetBufferLength() const {
+    const auto* edit = EditOf(*this);
+    return edit ? static_cast<UINT>(edit->ByteLength()) : 0;
+}
+
+CString CEditView::GetText() const {
+    const auto* edit = EditOf(*this);
+    return edit ? CString(edit->Bytes()) : CString();
+}
+
+void CEditView::SetText(std::string_view bytes) {
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(&bytes));
+}
+
+void CEditView::OnEditUndo() {
+    SendMessage(EM_UNDO);
+}
+
+void CEditView::OnEditCut() {
+    SendMessage(WM_CUT);
+}
+
+void CEditView::OnEditCopy() {
+    SendMessage(WM_COPY);
+}
+
+void CEditView::OnEditPaste() {
+    SendMessage(WM_PASTE);
+}
+
+void CEditView::OnEditClear() {
+    SendMessage(WM_CLEAR);
+}
+
+void CEditView::OnUpdateNeedSel(CCmdUI* pCmdUI) {
+    UINT start = 0;
+    UINT end = 0;
+    SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    pCmdUI->Enable(start != end);
+}
+
+void CEditView::OnUpdateNeedClip(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void CEditView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(SendMessage(EM_CANUNDO) != 0);
+}
+
+void CEditView::OnEditChange() {
+    if (CDocument* doc = GetDocument())
+        doc->SetModifiedFlag();
+}

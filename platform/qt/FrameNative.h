@@ -1,0 +1,70 @@
+#pragma once
+// The frame window's native side on a QMainWindow: menu bar, accelerators, the bars it lays out
+// and the view as its central widget.
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+
+#include "platform/ResourceTables.h"
+#include "platform/qt/LockKeys.h"
+#include "platform/qt/NativeWindow.h"
+
+namespace platform::native {
+
+class FrameWidget;
+class ToolBarNative;
+class StatusBarNative;
+
+// The frame on a QMainWindow: menu bar, accelerators, bars, the view as central widget.
+class FrameNative : public NativeWindow {
+public:
+    FrameNative(CWnd& owner, QWidget* parent);
+    ~FrameNative() override;
+    QWidget* Widget() const override;
+    QMainWindow* Window() const;
+    void SetText(std::string_view bytes) override;
+    CString Text() const override { return m_title; }
+
+    // Menu items carry their key texts after the tab for show only; no Qt shortcut is set.
+    void BuildMenu(const res::Menu& menu);
+    void SetAccelerators(std::span<const res::Accel> accelerators) { m_accels = accelerators; }
+    std::optional<UINT> FindAccelerator(UINT vk, Qt::KeyboardModifiers modifiers) const;
+    void SetClient(QWidget* client);
+
+    QAction* MenuAction(UINT nID) const;
+    QMenu* MenuOf(UINT nID) const;
+    // Runs the update handlers of the menu's items: enabled, checked.
+    void UpdateMenu(QMenu& menu);
+    // Toolbar buttons and status-bar indicators, when the loop runs out of work.
+    void IdleUpdate(const LockKeys& locks);
+
+    void AddToolBar(ToolBarNative* bar) { m_toolBars.push_back(bar); }
+    void RemoveToolBar(ToolBarNative* bar);
+    void SetStatusBar(StatusBarNative* bar) { m_statusBar = bar; }
+    const std::vector<ToolBarNative*>& ToolBars() const { return m_toolBars; }
+    StatusBarNative* StatusBar() const { return m_statusBar; }
+
+private:
+    void AddMenuItems(QMenu& menu, std::span<const res::MenuItem> items);
+
+    QPointer<FrameWidget> m_window;
+    CString m_title;
+    std::span<const res::Accel> m_accels;
+    std::vector<ToolBarNative*> m_toolBars;
+    StatusBarNative* m_statusBar = nullptr;
+    std::vector<QMenu*> m_menus;
+};
+
+// The frame native of a window, or null.
+FrameNative* FrameNativeOf(CWnd* wnd);
+
+std::unique_ptr<NativeWindow> CreateFrameWindow(CWnd& owner, const CREATESTRUCT& cs,
+                                                QWidget* parent);
+
+} // namespace platform::native

@@ -1,0 +1,28 @@
+#include <QString>
+
+#include "platform/qt/NativeWindow.h"
+#include "platform/text/Cp932.h"
+
+namespace platform::native {
+
+QString ToQString(std::string_view bytes) {
+    const std::u16string text = cp932::Decode(bytes);
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
+
+CString FromQString(const QString& text) {
+    return CString(cp932::Encode(
+        {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())}));
+}
+
+QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+COLORREF FromQColor(const QColor& c) {
+    return RGB(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+               static_cast<std::uint8_t>(c.blue()));
+}
+
+} // namespace platform::native

@@ -1,0 +1,101 @@
+#include "platform/qt/StatusBarNative.h"
+
+#include <QFontMetrics>
+
+#include "platform/qt/AppServices.h"
+#include "platform/qt/FrameNative.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/RunningResources.h"
+
+namespace platform::native {
+
+StatusBarNative::StatusBarNative(CWnd& owner, QWidget* parent, FrameNative* frame)
+    : BarNative(owner), m_frame(frame), m_bar(new QStatusBar(parent)) {
+    m_bar->setSizeGripEnabled(false);
+    if (m_frame) {
+        m_frame->Window()->setStatusBar(m_bar);
+        m_frame->SetStatusBar(this);
+    }
+}
+
+StatusBarNative::~StatusBarNative() {
+    if (m_frame && m_frame->StatusBar() == this)
+        m_frame->SetStatusBar(nullptr);
+    delete m_bar.data();
+}
+
+bool StatusBarNative::SetIndicators(std::span<const UINT> ids) {
+    for (Pane& pane : m_panes)
+        delete pane.label;
+    m_panes.clear();
+    for (const UINT id : ids) {
+        Pane pane;
+        pane.id = id;
+        auto* label = new QLabel(m_bar);
+        if (id == ID_SEPARATOR) {
+            // The message pane: the idle text; prompts are shown over it as messages.
+            if (const auto idle = LayerString(AFX_IDS_IDLEMESSAGE))
+                pane.text = ToQString(*idle);
+            label->setText(pane.text);
+            m_bar->addWidget(label, 1);
+        } else {
+            const auto text = LayerString(id);
+            if (!text) {
+                delete label;
+                return false;
+            }
+            pane.text = ToQString(*text);
+            const int width = QFontMetrics(label->font()).horizontalAdvance(pane.text) + 8;
+            label->setFixedWidth(width);
+            label->setAlignment(Qt::AlignCenter);
+            m_bar->addPermanentWidget(label);
+        }
+        pane.label = label;
+        m_panes.push_back(pane);
+    }
+    if (AppServices* s = Services())
+        UpdateIndicators(s->CurrentLockKeys());
+    return true;
+}
+
+void StatusBarNative::UpdateIndicators(const LockKeys& locks) {
+    for (Pane& pane : m_panes) {
+        bool on = false;
+        switch (pane.id) {
+        case ID_SEPARATOR:
+            continue;
+        case ID_INDICATOR_CAPS:
+            on = locks.caps;
+            break;
+        case ID_INDICATOR_NUM:
+            on = locks.num;
+            break;
+        case ID_INDICATOR_SCRL:
+            on = locks.scroll;
+            break;
+        default:
+            break;
+        }
+        const QString shown = on ? pane.text : QString();
+        if (pane.label->text() != shown) {
+            pane.label->setText(shown);
+            pane.label->setAccessibleName(shown);
+        }
+    }
+}
+
+QString StatusBarNative::PaneText(int nIndex) const {
+    if (nIndex < 0 || nIndex >= PaneCount())
+        return {};
+    const Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
+    if (pane.id == ID_SEPARATOR && !m_bar->currentMessage().isEmpty())
+        return m_bar->currentMessage();
+    return pane.label->text();
+}
+
+std::unique_ptr<NativeWindow> CreateStatusBarWindow(CWnd& owner, const CREATESTRUCT& cs,
+                                                    QWidget* parent) {
+    return std::make_unique<StatusBarNative>(owner, parent, FrameNativeOf(cs.hwndParent));
+}
+
+} // namespace platform::native

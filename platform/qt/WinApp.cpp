@@ -1,0 +1,313 @@
+// The application object: start-up and its end, the message loop, the profile, the command line,
+// the recent files and the dialog service.
+
+#include "platform/WinApp.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <QApplication>
+
+#include "platform/Wnd.h"
+#include "platform/profile/AppProfile.h"
+#include "platform/qt/AppServices.h"
+#include "platform/text/Cp932.h"
+
+using namespace platform::native;
+
+namespace {
+
+// The one application object of the process, as the platform has it.
+CWinApp* g_app = nullptr;
+
+constexpr std::string_view kRecentFileSection = "Recent File List";
+constexpr std::string_view kSettingsSection = "Settings";
+constexpr std::string_view kPreviewPages = "PreviewPages";
+
+std::string RecentEntryName(std::size_t i) {
+    return "File" + std::to_string(i + 1);
+}
+
+} // namespace
+
+CWinApp* AfxGetApp() {
+    return g_app;
+}
+
+CWinApp::CWinApp(const char* lpszAppName)
+    : m_pszAppName(lpszAppName), m_pProfile(std::make_unique<AppProfile>()),
+      m_strGivenName(lpszAppName) {
+    g_app = this;
+}
+
+CWinApp::~CWinApp() {
+    EndSession();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+const MessageMap* CWinApp::GetThisMessageMap() {
+    static constexpr MessageEntry kEntries[] = {
+        msgmap::Command<ID_APP_EXIT, &CWinApp::OnAppExit>(),
+        msgmap::CommandRange<ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile>(),
+        msgmap::UpdateCommand<ID_FILE_MRU_FIRST, &CWinApp::OnUpdateRecentFileMenu>(),
+    };
+    static constexpr MessageMap kMap{&CCmdTarget::GetThisMessageMap, kEntries};
+    return &kMap;
+}
+
+void CWinApp::BeginSession(const res::ResourceSet& resources, std::vector<std::string> argv) {
+    m_pResources = &resources;
+    m_argv = std::move(argv);
+    m_pszAppName = m_strGivenName;
+    if (m_pszAppName.IsEmpty()) {
+        if (const auto title = LoadString(AFX_IDS_APP_TITLE))
+            m_pszAppName = CString(*title);
+        else if (!m_argv.empty())
+            m_pszAppName = CString(std::filesystem::path(m_argv.front()).stem().string());
+    }
+    m_pProfile = std::make_unique<AppProfile>(m_pszAppName.View());
+    if (!m_pServices)
+        m_pServices = std::make_unique<AppServices>(*this);
+}
+
+void CWinApp::EndSession() {
+    // The templates own document, frame and view; their windows go before the services.
+    m_templates.clear();
+    m_pMainWnd = nullptr;
+    m_pRealDialogs.reset();
+    m_recentFiles.clear();
+    m_bStdProfileLoaded = false;
+    m_nPreviewPages = 0;
+    m_nCmdShow = SW_SHOW;
+    m_pServices.reset();
+    m_pProfile = std::make_unique<AppProfile>();
+}
+
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+
+int CWinApp::ExitInstance() {
+    if (m_bStdProfileLoaded) {
+        for (std::size_t i = 0; i < m_nMaxMRU; ++i) {
+            if (i < m_recentFiles.size())
+                WriteProfileString(kRecentFileSection, RecentEntryName(i), m_recentFiles[i]);
+            else
+                DeleteProfileValue(kRecentFileSection, RecentEntryName(i));
+        }
+        if (m_nPreviewPages != 0)
+            WriteProfileInt(kSettingsSection, kPreviewPages, m_nPreviewPages);
+        m_bStdProfileLoaded = false;
+    }
+    return 0;
+}
+
+int CWinApp::Run() {
+    // The loop ends when the main window is destroyed.
+    if (m_pMainWnd && QCoreApplication::instance())
+        QCoreApplication::exec();
+    return ExitInstance();
+}
+
+void CWinApp::SetRegistryKey(std::string_view key) {
+    m_pProfile->SetAppName(m_pszAppName.View());
+    m_pProfile->SetRegistryKey(key);
+}
+
+std::int32_t CWinApp::GetProfileInt(std::string_view section, std::string_view entry,
+                                    int nDefault) {
+    return m_pProfile->GetProfileInt(section, entry, nDefault);
+}
+
+CString CWinApp::GetProfileString(std::string_view section, std::string_view entry,
+                                  std::string_view lpszDefault) {
+    return m_pProfile->GetProfileString(section, entry, lpszDefault);
+}
+
+BOOL CWinApp::WriteProfileInt(std::string_view section, std::string_view entry, int nValue) {
+    return m_pProfile->WriteProfileInt(section, entry, nValue) ? TRUE : FALSE;
+}
+
+BOOL CWinApp::WriteProfileString(std::string_view section, std::string_view entry,
+                                 std::string_view value) {
+    return m_pProfile->WriteProfileString(section, entry, value) ? TRUE : FALSE;
+}
+
+BOOL CWinApp::DeleteProfileValue(std::string_view section, std::string_view entry) {
+    return m_pProfile->DeleteProfileValue(section, entry) ? TRUE : FALSE;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
+    m_nMaxMRU = nMaxMRU;
+    m_recentFiles.clear();
+    for (std::size_t i = 0; i < nMaxMRU; ++i) {
+        const CString path = GetProfileString(kRecentFileSection, RecentEntryName(i), {});
+        if (!path.IsEmpty())
+            m_recentFiles.push_back(path.Bytes());
+    }
+    m_nPreviewPages = GetProfileInt(kSettingsSection, kPreviewPages, 0);
+    m_bStdProfileLoaded = true;
+}
+
+void CWinApp::AddToRecentFileList(const std::string& path) {
+    if (m_nMaxMRU == 0 || path.empty())
+        return;
+    std::erase_if(m_recentFiles,
+                  [&](const std::string& p) { return cp932::EqualsIgnoringCase(p, path); });
+    m_recentFiles.insert(m_recentFiles.begin(), path);
+    if (m_recentFiles.size() > m_nMaxMRU)
+        m_recentFiles.resize(m_nMaxMRU);
+}
+
+void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate) {
+    if (pTemplate)
+        m_templates.push_back(std::move(pTemplate));
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+    for (std::size_t i = 1; i < m_argv.size(); ++i) {
+        const std::string& arg = m_argv[i];
+        const bool flag = !arg.empty() && (arg[0] == '-' || arg[0] == '/');
+        rCmdInfo.ParseParam(flag ? arg.c_str() + 1 : arg.c_str(), flag ? TRUE : FALSE,
+                            i + 1 == m_argv.size() ? TRUE : FALSE);
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+    case CCommandLineInfo::FileDDE: // no DDE here: a new document, so that start-up has a window
+        if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr))
+            OnFileNew();
+        return m_pMainWnd ? TRUE : FALSE;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) ? TRUE : FALSE;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        m_nCmdShow = SW_HIDE;
+        if (OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) && m_pMainWnd)
+            m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        return FALSE;
+    case CCommandLineInfo::AppRegister:
+        // Nothing to register; nothing is written back at the end either.
+        m_bStdProfileLoaded = false;
+        return FALSE;
+    case CCommandLineInfo::AppUnregister:
+        m_pProfile->Unregister();
+        m_bStdProfileLoaded = false;
+        if (!rCmdInfo.m_bRunEmbedded)
+            AfxMessageBox(AFX_IDS_UNREG_DONE, MB_OK);
+        return FALSE;
+    default:
+        return TRUE;
+    }
+}
+
+CDocument* CWinApp::OpenDocumentFile(const char* lpszFileName) {
+    if (m_templates.empty() || !lpszFileName)
+        return nullptr;
+    std::string name = lpszFileName;
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(name, ec);
+    if (!ec)
+        name = full.lexically_normal().string();
+    return m_templates.front()->OpenDocumentFile(name.c_str());
+}
+
+BOOL CWinApp::OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI) {
+    return CCmdTarget::OnCmdMsg(nID, nCode, pCmdUI);
+}
+
+std::optional<std::string_view> CWinApp::LoadString(UINT nID) const {
+    const res::StringEntry* entry = m_pResources ? res::Find(m_pResources->strings, nID) : nullptr;
+    if (!entry)
+        return std::nullopt;
+    return entry->text;
+}
+
+DialogResponder& CWinApp::Dialogs() {
+    if (m_pDialogs)
+        return *m_pDialogs;
+    if (!m_pRealDialogs)
+        m_pRealDialogs = MakeDesktopDialogs();
+    return *m_pRealDialogs;
+}
+
+void CWinApp::SetDialogResponder(DialogResponder* pResponder) {
+    m_pDialogs = pResponder;
+}
+
+void CWinApp::OnFileNew() {
+    if (!m_templates.empty())
+        m_templates.front()->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen() {
+    const auto title = LoadString(AFX_IDS_OPENFILE);
+    const auto path = Dialogs().FileDialog(true, title ? *title : "Open", {});
+    if (path)
+        OpenDocumentFile(path->c_str());
+}
+
+void CWinApp::OnAppExit() {
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CWinApp::OnOpenRecentFile(UINT nID) {
+    const std::size_t i = nID - ID_FILE_MRU_FIRST;
+    if (i >= m_recentFiles.size())
+        return;
+    const std::string path = m_recentFiles[i];
+    if (!OpenDocumentFile(path.c_str()))
+        std::erase(m_recentFiles, path);
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_recentFiles.empty());
+}
+
+// ---- Start-up
+
+int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return 1;
+    QApplication qtApp(argc, argv);
+    app->BeginSession(resources, std::vector<std::string>(argv, argv + argc));
+    int code = 0;
+    if (app->InitInstance()) {
+        code = app->Run();
+    } else {
+        if (app->m_pMainWnd)
+            app->m_pMainWnd->DestroyWindow();
+        code = app->ExitInstance();
+    }
+    app->EndSession();
+    return code;
+}
+
+void InitCommonControls() {}
+
+void AfxEnableControlContainer() {}
+
+BOOL AfxOleInit() {
+    AppServices* services = Services();
+    return services && services->StartDesktopServices() ? TRUE : FALSE;
+}
+
+int AfxMessageBox(std::string_view text, UINT nType) {
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return IDCANCEL;
+    return app->Dialogs().MessageBox(text, app->m_pszAppName.View(), nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType) {
+    CWinApp* app = AfxGetApp();
+    const auto text = app ? app->LoadString(nIDPrompt) : std::nullopt;
+    return AfxMessageBox(text ? *text : std::string_view{}, nType);
+}

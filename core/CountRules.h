@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
-inline constexpr COLORREF kBlue = 0xFF0000;
-inline constexpr COLORREF kGreen = 0x00AD00;
-inline constexpr COLORREF kBlack = 0x000000;
-inline constexpr COLORREF kRed = 0x0000F0;
+inline constexpr COLORREF kBlue = RGB(0, 0, 255);
+inline constexpr COLORREF kGreen = RGB(0, 173, 0);
+inline constexpr COLORREF kBlack = RGB(0, 0, 0);
+inline constexpr COLORREF kRed = RGB(240, 0, 0);
 
 struct LimitMessage {
     CString text;

@@ -16,7 +16,7 @@ const MessageMap* CranvelView::GetThisMessageMap() {
 BOOL CranvelView::PreCreateWindow(CREATESTRUCT& cs) {
     BOOL result = CEditView::PreCreateWindow(cs);
     // No horizontal scrolling: lines wrap at the window's right edge.
-    cs.style &= 0xFFEFFF7F;
+    cs.style &= ~(WS_HSCROLL | ES_AUTOHSCROLL);
     return result;
 }
 

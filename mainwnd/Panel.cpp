@@ -7,7 +7,7 @@
 #include "res/Resources.h"
 
 namespace {
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
 }
 
 CPanel::CPanel() : m_crText(kBlue) {

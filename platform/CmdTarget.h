@@ -145,8 +145,9 @@ template <UINT Msg, auto F> LRESULT MessageThunk(CCmdTarget& t, WPARAM w, LPARAM
         (obj.*F)();
         return 0;
     } else if constexpr (Msg == WM_CHAR || Msg == WM_KEYDOWN || Msg == WM_KEYUP) {
-        (obj.*F)(static_cast<UINT>(w), static_cast<UINT>(l & 0xFFFF),
-                 static_cast<UINT>((l >> 16) & 0xFFFF));
+        // lParam: the repeat count, then the key's flags.
+        (obj.*F)(static_cast<UINT>(w), LoWord(static_cast<std::uintptr_t>(l)),
+                 HiWord(static_cast<std::uintptr_t>(l)));
         return 0;
     } else if constexpr (Msg == WM_CTLCOLOR) {
         auto* p = reinterpret_cast<CtlColorParams*>(l);

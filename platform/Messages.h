@@ -1,5 +1,7 @@
 #pragma once
-// Message codes, styles and other numbers of the platform, as the application uses them.
+// Message codes, styles and other numbers of Windows, as the application and the layer use them.
+
+#include <cstdint>
 
 #include "platform/CommandIds.h"
 #include "platform/text/WinTypes.h"
@@ -60,6 +62,14 @@ inline constexpr UINT BN_CLICKED = 0;
 // WM_COMMAND's wParam of a control's notification: the control's id low, the code high.
 constexpr WPARAM MakeWParam(UINT low, UINT high) {
     return static_cast<WPARAM>((low & 0xFFFF) | ((high & 0xFFFF) << 16));
+}
+
+// The words of a message parameter.
+constexpr UINT LoWord(std::uintptr_t value) {
+    return static_cast<UINT>(value & 0xFFFF);
+}
+constexpr UINT HiWord(std::uintptr_t value) {
+    return static_cast<UINT>((value >> 16) & 0xFFFF);
 }
 
 // Command notification codes used in message maps.
@@ -143,20 +153,60 @@ inline constexpr UINT MB_ICONINFORMATION = 0x0040;
 inline constexpr UINT IDYES = 6;
 inline constexpr UINT IDNO = 7;
 
-// Virtual-key codes the layer names.
+// Virtual-key codes. Letters and digits are their ASCII codes ('A', '0').
 inline constexpr UINT VK_BACK = 0x08;
 inline constexpr UINT VK_TAB = 0x09;
 inline constexpr UINT VK_RETURN = 0x0D;
 inline constexpr UINT VK_SHIFT = 0x10;
 inline constexpr UINT VK_CONTROL = 0x11;
 inline constexpr UINT VK_MENU = 0x12;
+inline constexpr UINT VK_PAUSE = 0x13;
 inline constexpr UINT VK_CAPITAL = 0x14;
+inline constexpr UINT VK_KANJI = 0x19;
 inline constexpr UINT VK_ESCAPE = 0x1B;
+inline constexpr UINT VK_CONVERT = 0x1C;
+inline constexpr UINT VK_NONCONVERT = 0x1D;
+inline constexpr UINT VK_SPACE = 0x20;
+inline constexpr UINT VK_PRIOR = 0x21;
+inline constexpr UINT VK_NEXT = 0x22;
+inline constexpr UINT VK_END = 0x23;
+inline constexpr UINT VK_HOME = 0x24;
+inline constexpr UINT VK_LEFT = 0x25;
+inline constexpr UINT VK_UP = 0x26;
+inline constexpr UINT VK_RIGHT = 0x27;
+inline constexpr UINT VK_DOWN = 0x28;
+inline constexpr UINT VK_SNAPSHOT = 0x2C;
 inline constexpr UINT VK_INSERT = 0x2D;
 inline constexpr UINT VK_DELETE = 0x2E;
+inline constexpr UINT VK_HELP = 0x2F;
+inline constexpr UINT VK_LWIN = 0x5B;
+inline constexpr UINT VK_APPS = 0x5D;
+inline constexpr UINT VK_NUMPAD0 = 0x60; // to VK_NUMPAD9, 0x69
+inline constexpr UINT VK_MULTIPLY = 0x6A;
+inline constexpr UINT VK_ADD = 0x6B;
+inline constexpr UINT VK_SUBTRACT = 0x6D;
+inline constexpr UINT VK_DECIMAL = 0x6E;
+inline constexpr UINT VK_DIVIDE = 0x6F;
+inline constexpr UINT VK_F1 = 0x70; // to VK_F24, 0x87
 inline constexpr UINT VK_F6 = 0x75;
+inline constexpr UINT VK_F10 = 0x79;
+inline constexpr UINT VK_F24 = 0x87;
 inline constexpr UINT VK_NUMLOCK = 0x90;
 inline constexpr UINT VK_SCROLL = 0x91;
+// The symbol keys of a US keyboard, by the character of their plain key.
+inline constexpr UINT VK_OEM_1 = 0xBA;        // ;
+inline constexpr UINT VK_OEM_PLUS = 0xBB;     // =
+inline constexpr UINT VK_OEM_COMMA = 0xBC;    // ,
+inline constexpr UINT VK_OEM_MINUS = 0xBD;    // -
+inline constexpr UINT VK_OEM_PERIOD = 0xBE;   // .
+inline constexpr UINT VK_OEM_2 = 0xBF;        // /
+inline constexpr UINT VK_OEM_3 = 0xC0;        // `
+inline constexpr UINT VK_OEM_4 = 0xDB;        // [
+inline constexpr UINT VK_OEM_5 = 0xDC;        // backslash
+inline constexpr UINT VK_OEM_6 = 0xDD;        // ]
+inline constexpr UINT VK_OEM_7 = 0xDE;        // '
+inline constexpr UINT VK_PACKET = 0xE7;       // a character without a key of its own
+inline constexpr UINT VK_DBE_DBCSCHAR = 0xF4; // the half-width/full-width key
 
 // System metrics and colours.
 inline constexpr int SM_CXSCREEN = 0;

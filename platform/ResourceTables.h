@@ -10,7 +10,7 @@
 
 namespace res {
 
-// Menu item flags, as the platform's menu resources carry them.
+// Menu item flags, as Windows menu resources carry them.
 inline constexpr std::uint16_t MF_GRAYED = 0x0001;
 inline constexpr std::uint16_t MF_POPUP = 0x0010;
 inline constexpr std::uint16_t MF_SEPARATOR = 0x0800;

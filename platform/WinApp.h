@@ -105,9 +105,9 @@ CWinApp* AfxGetApp();
 // of the one CWinApp object, then ExitInstance; returns the exit code.
 int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources);
 
-// Start-up stand-ins of the platform: the common controls and the control container need nothing
-// here; AfxOleInit starts the layer's desktop services (clipboard, drag and drop) and reports
-// whether they came up.
+// Stand-ins for the Windows start-up calls: the common controls and the control container need
+// nothing here; AfxOleInit starts the layer's desktop services (clipboard, drag and drop) and
+// reports whether they came up.
 void InitCommonControls();
 BOOL AfxOleInit();
 void AfxEnableControlContainer();

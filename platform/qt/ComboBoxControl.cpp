@@ -127,7 +127,7 @@ LRESULT ComboNative::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         const QString shown = ToQString(text);
         m_combo->addItem(shown, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
         if (index == 0 && m_combo->currentIndex() != -1) {
-            // Adding to an empty list selects nothing, as the platform's combo box does.
+            // Adding to an empty list selects nothing, as the Windows combo box does.
             m_combo->setCurrentIndex(-1);
             if (m_combo->isEditable())
                 m_combo->lineEdit()->clear();

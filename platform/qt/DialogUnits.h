@@ -26,7 +26,7 @@ constexpr int MulDiv(int a, int b, int c) {
     return static_cast<int>(p >= 0 ? (p + d / 2) / d : -((-p + d / 2) / d));
 }
 
-// The average width from the width of the 52 letters A-Z a-z, rounded as the platform does.
+// The average width from the width of the 52 letters A-Z a-z, rounded as Windows does.
 constexpr int AverageCharWidth(int widthOf52Letters) {
     return (widthOf52Letters / 26 + 1) / 2;
 }

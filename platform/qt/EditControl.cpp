@@ -113,14 +113,14 @@ struct VirtualKey {
     Qt::Key key;
 };
 constexpr VirtualKey kVirtualKeys[] = {
-    {0x21, Qt::Key_PageUp}, {0x22, Qt::Key_PageDown}, {0x23, Qt::Key_End},
-    {0x24, Qt::Key_Home},   {0x25, Qt::Key_Left},     {0x26, Qt::Key_Up},
-    {0x27, Qt::Key_Right},  {0x28, Qt::Key_Down},     {VK_DELETE, Qt::Key_Delete},
+    {VK_PRIOR, Qt::Key_PageUp}, {VK_NEXT, Qt::Key_PageDown}, {VK_END, Qt::Key_End},
+    {VK_HOME, Qt::Key_Home},    {VK_LEFT, Qt::Key_Left},     {VK_UP, Qt::Key_Up},
+    {VK_RIGHT, Qt::Key_Right},  {VK_DOWN, Qt::Key_Down},     {VK_DELETE, Qt::Key_Delete},
 };
 
 void ApplyStyles(EditWidget& w, UINT style, UINT exStyle) {
     w.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    // Without horizontal scrolling the platform's edit control wraps at its edge.
+    // Without horizontal scrolling the Windows edit control wraps at its edge.
     const bool wraps = (style & (WS_HSCROLL | ES_AUTOHSCROLL)) == 0;
     w.setLineWrapMode(wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     w.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -284,7 +284,7 @@ void EditWidget::mousePressEvent(QMouseEvent* e) {
         return;
     }
     // A press inside the selection would start a drag that can move the text away: the press
-    // starts a new selection instead, as in the platform's edit control.
+    // starts a new selection instead, as in the Windows edit control.
     if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier) &&
         textCursor().hasSelection()) {
         QTextCursor c = textCursor();
@@ -306,8 +306,8 @@ void EditWidget::mouseReleaseEvent(QMouseEvent* e) {
 
 EditControl::ChangeScope::~ChangeScope() {
     if (--m_control.m_depth == 0 && std::exchange(m_control.m_changed, false)) {
-        const WPARAM wParam = WPARAM{EN_CHANGE} << 16 | (m_control.Id() & 0xFFFF);
-        m_control.Owner().SendMessage(WM_COMMAND, wParam, reinterpret_cast<LPARAM>(&m_control));
+        m_control.Owner().SendMessage(WM_COMMAND, MakeWParam(m_control.Id(), EN_CHANGE),
+                                      reinterpret_cast<LPARAM>(&m_control));
     }
 }
 

@@ -2,7 +2,7 @@
 // The "EDIT" window class: a QPlainTextEdit that holds the text, driven by the edit control's
 // messages in code page 932 terms. Only the layer (and its tests) include this header.
 //
-// Message parameters beside those of the platform:
+// Message parameters beside those of Windows:
 //   EM_REPLACESEL               wParam: can undo; lParam: const std::string_view* (bytes)
 //   EM_GETSEL                   wParam, lParam: UINT* or null; result -1 when either offset
 //                               exceeds 65535, else start | end << 16
@@ -13,7 +13,7 @@
 // Selection offsets are positions of the widget's text (UTF-16 units, a line break counts 1),
 // not bytes: callers only select all or ask whether the selection is empty.
 //
-// The text never holds a zero byte: every way in stops at the first one, as with the platform's
+// The text never holds a zero byte: every way in stops at the first one, as with Windows'
 // zero-terminated strings.
 
 #include <QPlainTextEdit>
@@ -115,7 +115,7 @@ private:
     QPointer<EditWidget> m_widget;
     // The bytes of each block without its line break, in block order.
     std::vector<std::uint32_t> m_blockBytes{0};
-    std::size_t m_limit = 0x7FFF;
+    std::size_t m_limit = 0x7FFF; // until EM_LIMITTEXT, as a new Windows edit control
     std::vector<int> m_tabStops{32};
     int m_depth = 0;
     bool m_changed = false;

@@ -37,8 +37,7 @@ const MessageMap* CEditView::GetThisMessageMap() {
         msgmap::UpdateCommand<ID_EDIT_CLEAR, &CEditView::OnUpdateNeedSel>(),
         // The view is its own edit control: its change notification comes back to it, under
         // whatever id the frame gave the view.
-        MessageEntry{WM_COMMAND, EN_CHANGE, 0, 0xFFFF,
-                     &msgmap::CommandThunk<&CEditView::OnEditChange>},
+        msgmap::NotifyRange<EN_CHANGE, 0, 0xFFFF, &CEditView::OnEditChange>(),
     };
     static constexpr MessageMap kMap{&CView::GetThisMessageMap, kEntries};
     return &kMap;

@@ -172,7 +172,7 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, const CRect*)
         edge = CBRS_ALIGN_RIGHT;
         break;
     default:
-        // The edge the bar's alignment names, in the platform's order of preference.
+        // The edge the bar's alignment names, in the Windows order of preference.
         for (UINT e : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT})
             if (pBar->m_dwStyle & allowed & e) {
                 edge = e;

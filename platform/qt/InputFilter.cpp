@@ -35,7 +35,7 @@ CWnd* ChildOf(CDialogBar& bar, CWnd* wnd) {
     return wnd;
 }
 
-// The dialog keys of a dialog bar, as the platform's dialog manager handles them.
+// The dialog keys of a dialog bar, as the Windows dialog manager handles them.
 bool HandleDialogKey(CDialogBar& bar, CWnd* target, const QKeyEvent& e) {
     const auto mods = e.modifiers() & ~Qt::KeypadModifier;
     if ((e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab) &&

@@ -29,49 +29,49 @@ constexpr KeyPair kKeys[] = {
     {Qt::Key_Control, VK_CONTROL},
     {Qt::Key_Alt, VK_MENU},
     {Qt::Key_AltGr, VK_MENU},
-    {Qt::Key_Pause, 0x13},
+    {Qt::Key_Pause, VK_PAUSE},
     {Qt::Key_CapsLock, VK_CAPITAL},
     {Qt::Key_Escape, VK_ESCAPE},
-    {Qt::Key_Space, 0x20},
-    {Qt::Key_PageUp, 0x21},
-    {Qt::Key_PageDown, 0x22},
-    {Qt::Key_End, 0x23},
-    {Qt::Key_Home, 0x24},
-    {Qt::Key_Left, 0x25},
-    {Qt::Key_Up, 0x26},
-    {Qt::Key_Right, 0x27},
-    {Qt::Key_Down, 0x28},
-    {Qt::Key_Print, 0x2C},
+    {Qt::Key_Space, VK_SPACE},
+    {Qt::Key_PageUp, VK_PRIOR},
+    {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},
+    {Qt::Key_Home, VK_HOME},
+    {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},
+    {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Print, VK_SNAPSHOT},
     {Qt::Key_Insert, VK_INSERT},
     {Qt::Key_Delete, VK_DELETE},
-    {Qt::Key_Help, 0x2F},
-    {Qt::Key_Meta, 0x5B},
-    {Qt::Key_Menu, 0x5D},
+    {Qt::Key_Help, VK_HELP},
+    {Qt::Key_Meta, VK_LWIN},
+    {Qt::Key_Menu, VK_APPS},
     {Qt::Key_NumLock, VK_NUMLOCK},
     {Qt::Key_ScrollLock, VK_SCROLL},
-    {Qt::Key_Semicolon, 0xBA},
-    {Qt::Key_Colon, 0xBA},
-    {Qt::Key_Equal, 0xBB},
-    {Qt::Key_Plus, 0xBB},
-    {Qt::Key_Comma, 0xBC},
-    {Qt::Key_Less, 0xBC},
-    {Qt::Key_Minus, 0xBD},
-    {Qt::Key_Underscore, 0xBD},
-    {Qt::Key_Period, 0xBE},
-    {Qt::Key_Greater, 0xBE},
-    {Qt::Key_Slash, 0xBF},
-    {Qt::Key_Question, 0xBF},
-    {Qt::Key_QuoteLeft, 0xC0},
-    {Qt::Key_AsciiTilde, 0xC0},
-    {Qt::Key_BracketLeft, 0xDB},
-    {Qt::Key_BraceLeft, 0xDB},
-    {Qt::Key_Backslash, 0xDC},
-    {Qt::Key_Bar, 0xDC},
-    {Qt::Key_yen, 0xDC},
-    {Qt::Key_BracketRight, 0xDD},
-    {Qt::Key_BraceRight, 0xDD},
-    {Qt::Key_Apostrophe, 0xDE},
-    {Qt::Key_QuoteDbl, 0xDE},
+    {Qt::Key_Semicolon, VK_OEM_1},
+    {Qt::Key_Colon, VK_OEM_1},
+    {Qt::Key_Equal, VK_OEM_PLUS},
+    {Qt::Key_Plus, VK_OEM_PLUS},
+    {Qt::Key_Comma, VK_OEM_COMMA},
+    {Qt::Key_Less, VK_OEM_COMMA},
+    {Qt::Key_Minus, VK_OEM_MINUS},
+    {Qt::Key_Underscore, VK_OEM_MINUS},
+    {Qt::Key_Period, VK_OEM_PERIOD},
+    {Qt::Key_Greater, VK_OEM_PERIOD},
+    {Qt::Key_Slash, VK_OEM_2},
+    {Qt::Key_Question, VK_OEM_2},
+    {Qt::Key_QuoteLeft, VK_OEM_3},
+    {Qt::Key_AsciiTilde, VK_OEM_3},
+    {Qt::Key_BracketLeft, VK_OEM_4},
+    {Qt::Key_BraceLeft, VK_OEM_4},
+    {Qt::Key_Backslash, VK_OEM_5},
+    {Qt::Key_Bar, VK_OEM_5},
+    {Qt::Key_yen, VK_OEM_5},
+    {Qt::Key_BracketRight, VK_OEM_6},
+    {Qt::Key_BraceRight, VK_OEM_6},
+    {Qt::Key_Apostrophe, VK_OEM_7},
+    {Qt::Key_QuoteDbl, VK_OEM_7},
     {Qt::Key_Exclam, '1'},
     {Qt::Key_At, '2'},
     {Qt::Key_NumberSign, '3'},
@@ -82,19 +82,19 @@ constexpr KeyPair kKeys[] = {
     {Qt::Key_Asterisk, '8'},
     {Qt::Key_ParenLeft, '9'},
     {Qt::Key_ParenRight, '0'},
-    {Qt::Key_Kanji, 0x19},
-    {Qt::Key_Zenkaku_Hankaku, 0xF4},
-    {Qt::Key_Henkan, 0x1C},
-    {Qt::Key_Muhenkan, 0x1D},
+    {Qt::Key_Kanji, VK_KANJI},
+    {Qt::Key_Zenkaku_Hankaku, VK_DBE_DBCSCHAR},
+    {Qt::Key_Henkan, VK_CONVERT},
+    {Qt::Key_Muhenkan, VK_NONCONVERT},
 };
 
 // Keypad keys, told apart by Qt's keypad modifier.
 constexpr KeyPair kKeypad[] = {
-    {Qt::Key_0, 0x60},          {Qt::Key_1, 0x61},        {Qt::Key_2, 0x62},
-    {Qt::Key_3, 0x63},          {Qt::Key_4, 0x64},        {Qt::Key_5, 0x65},
-    {Qt::Key_6, 0x66},          {Qt::Key_7, 0x67},        {Qt::Key_8, 0x68},
-    {Qt::Key_9, 0x69},          {Qt::Key_Asterisk, 0x6A}, {Qt::Key_Plus, 0x6B},
-    {Qt::Key_Minus, 0x6D},      {Qt::Key_Period, 0x6E},   {Qt::Key_Slash, 0x6F},
+    {Qt::Key_0, VK_NUMPAD0},      {Qt::Key_1, VK_NUMPAD0 + 1},     {Qt::Key_2, VK_NUMPAD0 + 2},
+    {Qt::Key_3, VK_NUMPAD0 + 3},  {Qt::Key_4, VK_NUMPAD0 + 4},     {Qt::Key_5, VK_NUMPAD0 + 5},
+    {Qt::Key_6, VK_NUMPAD0 + 6},  {Qt::Key_7, VK_NUMPAD0 + 7},     {Qt::Key_8, VK_NUMPAD0 + 8},
+    {Qt::Key_9, VK_NUMPAD0 + 9},  {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Plus, VK_ADD},
+    {Qt::Key_Minus, VK_SUBTRACT}, {Qt::Key_Period, VK_DECIMAL},    {Qt::Key_Slash, VK_DIVIDE},
     {Qt::Key_Enter, VK_RETURN},
 };
 
@@ -106,11 +106,13 @@ struct KeyText {
 };
 
 constexpr KeyText kSymbolTexts[] = {
-    {0xBA, ';', ':'},  {0xBB, '=', '+'}, {0xBC, ',', '<'}, {0xBD, '-', '_'},  {0xBE, '.', '>'},
-    {0xBF, '/', '?'},  {0xC0, '`', '~'}, {0xDB, '[', '{'}, {0xDC, '\\', '|'}, {0xDD, ']', '}'},
-    {0xDE, '\'', '"'}, {'1', '1', '!'},  {'2', '2', '@'},  {'3', '3', '#'},   {'4', '4', '$'},
-    {'5', '5', '%'},   {'6', '6', '^'},  {'7', '7', '&'},  {'8', '8', '*'},   {'9', '9', '('},
-    {'0', '0', ')'},
+    {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
+    {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
+    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
+    {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},     {'1', '1', '!'},
+    {'2', '2', '@'},          {'3', '3', '#'},           {'4', '4', '$'},
+    {'5', '5', '%'},          {'6', '6', '^'},           {'7', '7', '&'},
+    {'8', '8', '*'},          {'9', '9', '('},           {'0', '0', ')'},
 };
 
 } // namespace
@@ -126,7 +128,7 @@ UINT VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers) {
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         return static_cast<UINT>('0' + (qtKey - Qt::Key_0));
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return static_cast<UINT>(0x70 + (qtKey - Qt::Key_F1));
+        return VK_F1 + static_cast<UINT>(qtKey - Qt::Key_F1);
     for (const auto& k : kKeys)
         if (k.qt == qtKey)
             return k.vk;
@@ -138,8 +140,8 @@ int QtKeyFromVirtualKey(UINT vk) {
         return Qt::Key_A + static_cast<int>(vk - 'A');
     if (vk >= '0' && vk <= '9')
         return Qt::Key_0 + static_cast<int>(vk - '0');
-    if (vk >= 0x70 && vk <= 0x87)
-        return Qt::Key_F1 + static_cast<int>(vk - 0x70);
+    if (vk >= VK_F1 && vk <= VK_F24)
+        return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
     for (const auto& k : kKeypad)
         if (k.vk == vk && vk != VK_RETURN)
             return k.qt;
@@ -155,10 +157,10 @@ QString TextForVirtualKey(UINT vk, bool shift) {
     for (const auto& t : kSymbolTexts)
         if (t.vk == vk)
             return QString(QChar(shift ? t.shifted : t.plain));
-    if (vk >= 0x60 && vk <= 0x69)
-        return QString(QChar(static_cast<char16_t>('0' + (vk - 0x60))));
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
+        return QString(QChar(static_cast<char16_t>('0' + (vk - VK_NUMPAD0))));
     switch (vk) {
-    case 0x20:
+    case VK_SPACE:
         return QStringLiteral(" ");
     case VK_RETURN:
         return QStringLiteral("\r");
@@ -168,15 +170,15 @@ QString TextForVirtualKey(UINT vk, bool shift) {
         return QStringLiteral("\b");
     case VK_ESCAPE:
         return QStringLiteral("\x1b");
-    case 0x6A:
+    case VK_MULTIPLY:
         return QStringLiteral("*");
-    case 0x6B:
+    case VK_ADD:
         return QStringLiteral("+");
-    case 0x6D:
+    case VK_SUBTRACT:
         return QStringLiteral("-");
-    case 0x6E:
+    case VK_DECIMAL:
         return QStringLiteral(".");
-    case 0x6F:
+    case VK_DIVIDE:
         return QStringLiteral("/");
     default:
         return {};
@@ -204,18 +206,18 @@ UINT CharCodeOf(char32_t c) {
 }
 
 QList<UINT> CharCodesOfKey(const QKeyEvent& e) {
-    // Control keys make characters of their own whatever text the platform attaches.
+    // Control keys make characters of their own whatever text the window system attaches.
     switch (e.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return {13};
+        return {'\r'};
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return {9};
+        return {'\t'};
     case Qt::Key_Backspace:
-        return {8};
+        return {'\b'};
     case Qt::Key_Escape:
-        return {27};
+        return {'\x1b'};
     default:
         break;
     }

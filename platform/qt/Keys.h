@@ -1,10 +1,10 @@
 #pragma once
-// Keys between Qt and the platform's virtual-key codes and character codes.
+// Keys between Qt and the Windows virtual-key codes and character codes.
 
 #include <QString>
 #include <Qt>
 
-#include "platform/text/WinTypes.h"
+#include "platform/Messages.h"
 
 class QKeyEvent;
 
@@ -27,7 +27,5 @@ UINT CharCodeOf(char32_t c);
 // The lParam of WM_KEYDOWN / WM_KEYUP / WM_CHAR: repeat count, scan code, previous state and
 // transition bits.
 LPARAM KeyMessageFlags(const QKeyEvent& e, bool release);
-
-inline constexpr UINT VK_PACKET = 0xE7;
 
 } // namespace platform::native

@@ -105,7 +105,7 @@ void NativeWindow::ApplyCreateGeometry(const CREATESTRUCT& cs) {
     if (w->isWindow()) {
         if (cs.cx <= 0 && cs.cy <= 0)
             return;
-        // The sizes are the outer ones, the frame included where the platform knows it: the
+        // The sizes are the outer ones, the frame included where the window system knows it: the
         // native window is made now so that it can tell.
         w->winId();
         const QMargins frame = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();

@@ -66,17 +66,17 @@ QImage MapToSystemColours(QImage image) {
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            switch (line[x] & 0xFFFFFF) {
-            case 0x000000:
+            switch (line[x] & RGB_MASK) {
+            case qRgb(0, 0, 0) & RGB_MASK:
                 line[x] = text;
                 break;
-            case 0x808080:
+            case qRgb(128, 128, 128) & RGB_MASK:
                 line[x] = shadow;
                 break;
-            case 0xC0C0C0:
+            case qRgb(192, 192, 192) & RGB_MASK:
                 line[x] = face;
                 break;
-            case 0xFFFFFF:
+            case qRgb(255, 255, 255) & RGB_MASK:
                 line[x] = highlight;
                 break;
             default:

@@ -1,5 +1,5 @@
 #pragma once
-// The toolbar's native side on a QToolBar: buttons and separators at the platform's fixed sizes,
+// The toolbar's native side on a QToolBar: buttons and separators at the Windows fixed sizes,
 // laid end to end, over a client area where child windows (the count labels) keep their places.
 
 #include <memory>

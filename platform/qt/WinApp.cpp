@@ -17,7 +17,7 @@ using namespace platform::native;
 
 namespace {
 
-// The one application object of the process, as the platform has it.
+// The one application object of the process, as Windows programs have it.
 CWinApp* g_app = nullptr;
 
 constexpr std::string_view kRecentFileSection = "Recent File List";

@@ -1,5 +1,5 @@
 #pragma once
-// The window classes that CWnd::CreateEx knows, by name: the platform's controls and the
+// The window classes that CWnd::CreateEx knows, by name: the Windows controls and the
 // layer's own classes, each made by a factory of its native window.
 
 #include <memory>

@@ -263,9 +263,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT nID = static_cast<UINT>(wParam & 0xFFFF);
+    const UINT nID = LoWord(wParam);
     // Menus and accelerators name no control; their code is the command's.
-    const UINT nCode = lParam == 0 ? CN_COMMAND : static_cast<UINT>((wParam >> 16) & 0xFFFF);
+    const UINT nCode = lParam == 0 ? CN_COMMAND : HiWord(wParam);
     return OnCmdMsg(nID, nCode, nullptr);
 }
 

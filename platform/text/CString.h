@@ -13,7 +13,7 @@ public:
 
     int GetLength() const { return static_cast<int>(m_bytes.size()); }
     bool IsEmpty() const { return m_bytes.empty(); }
-    // Zero-terminated, as the platform hands texts around.
+    // Zero-terminated, as Windows hands texts around.
     const char* GetString() const { return m_bytes.c_str(); }
     std::string_view View() const { return m_bytes; }
     const std::string& Bytes() const { return m_bytes; }

@@ -18,7 +18,7 @@ TEST(DialogUnits, TurnIntoPixelsByTheFontsBaseUnits) {
         CRect pixels;
     };
     const Case cases[] = {
-        {"the platform's usual font", 4, 8, 383, 21, {6, 13}, {6, 13, 581, 47}},
+        {"the usual Windows dialog font", 4, 8, 383, 21, {6, 13}, {6, 13, 581, 47}},
         {"rounded half up", 1, 1, 1, 1, {6, 12}, {2, 2, 4, 4}},
         {"below one half: down", 1, 1, 1, 1, {5, 3}, {1, 0, 2, 0}},
         {"negative positions", -4, -8, 4, 8, {7, 15}, {-7, -15, 0, 0}},
@@ -28,7 +28,7 @@ TEST(DialogUnits, TurnIntoPixelsByTheFontsBaseUnits) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DialogUnitsToPixels(c.x, c.y, c.cx, c.cy, c.base), c.pixels);
     }
-    // The average width from the extent of the 52 Latin letters, as the platform rounds it.
+    // The average width from the extent of the 52 Latin letters, as Windows rounds it.
     EXPECT_EQ(platform::native::AverageCharWidth(312), 6);
     EXPECT_EQ(platform::native::AverageCharWidth(337), 6);
     EXPECT_EQ(platform::native::AverageCharWidth(338), 7);

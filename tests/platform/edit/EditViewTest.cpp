@@ -25,7 +25,7 @@ public:
         editViewClass = cs.lpszClass;
         editViewStyle = cs.style;
         editViewExStyle = cs.dwExStyle;
-        cs.style &= 0xFFEFFF7F;
+        cs.style &= ~(WS_HSCROLL | ES_AUTOHSCROLL);
         return result;
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -45,7 +45,7 @@ protected:
         CCreateContext context;
         context.m_pCurrentDoc = &doc;
         ASSERT_TRUE(view.CreateEx(0, "", "", WS_CHILD | WS_VISIBLE | WS_BORDER,
-                                  CRect(0, 0, 400, 300), nullptr, 0xE900,
+                                  CRect(0, 0, 400, 300), nullptr, AFX_IDW_PANE_FIRST,
                                   reinterpret_cast<LPARAM>(&context)));
     }
     EditControl& Control() { return dynamic_cast<EditControl&>(*view.Native()); }

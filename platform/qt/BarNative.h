@@ -2,6 +2,8 @@
 // What the native sides of all control bars share: docking at the edges their alignment allows,
 // or floating; the frame lays them out.
 
+#include <Qt>
+
 #include "platform/qt/NativeWindow.h"
 
 namespace platform::native {
@@ -17,6 +19,13 @@ public:
     virtual void Dock(UINT alignment) { (void)alignment; }
     virtual bool IsFloating() const { return false; }
 };
+
+// The Qt areas of CBRS_ALIGN_* bits: of one edge, the first that the bits name (top, bottom,
+// left, right), or the fallback when they name none; of several, all that they name.
+Qt::ToolBarArea ToolBarAreaOf(UINT alignment, Qt::ToolBarArea fallback);
+Qt::ToolBarAreas ToolBarAreasOf(UINT alignments);
+Qt::DockWidgetArea DockAreaOf(UINT alignment, Qt::DockWidgetArea fallback);
+Qt::DockWidgetAreas DockAreasOf(UINT alignments);
 
 // The CBRS_* bar style of the window, 0 for a window that is no control bar.
 UINT BarStyleOf(const CWnd& owner);

@@ -15,29 +15,6 @@ namespace platform::native {
 
 namespace {
 
-Qt::DockWidgetArea DockAreaOf(UINT alignment) {
-    if (alignment & CBRS_ALIGN_TOP)
-        return Qt::TopDockWidgetArea;
-    if (alignment & CBRS_ALIGN_LEFT)
-        return Qt::LeftDockWidgetArea;
-    if (alignment & CBRS_ALIGN_RIGHT)
-        return Qt::RightDockWidgetArea;
-    return Qt::BottomDockWidgetArea;
-}
-
-Qt::DockWidgetAreas DockAreasOf(UINT alignments) {
-    Qt::DockWidgetAreas areas;
-    if (alignments & CBRS_ALIGN_TOP)
-        areas |= Qt::TopDockWidgetArea;
-    if (alignments & CBRS_ALIGN_BOTTOM)
-        areas |= Qt::BottomDockWidgetArea;
-    if (alignments & CBRS_ALIGN_LEFT)
-        areas |= Qt::LeftDockWidgetArea;
-    if (alignments & CBRS_ALIGN_RIGHT)
-        areas |= Qt::RightDockWidgetArea;
-    return areas;
-}
-
 // The strip by which a docked dialog bar is dragged off into a floating window.
 class DockGrip : public QWidget {
 public:
@@ -68,7 +45,8 @@ DialogBarNative::DialogBarNative(CWnd& owner, QWidget* parent, FrameNative* fram
         m_dock->setTitleBarWidget(new DockGrip(m_dock));
         m_bar = new BarClient(m_dock);
         m_dock->setWidget(m_bar);
-        m_frame->Window()->addDockWidget(DockAreaOf(BarStyleOf(owner)), m_dock);
+        m_frame->Window()->addDockWidget(DockAreaOf(BarStyleOf(owner), Qt::BottomDockWidgetArea),
+                                         m_dock);
     } else {
         m_bar = new BarClient(parent);
     }
@@ -110,7 +88,7 @@ void DialogBarNative::SetDockable(UINT alignments) {
 void DialogBarNative::Dock(UINT alignment) {
     if (m_frame && m_dock) {
         m_dock->setFloating(false);
-        m_frame->Window()->addDockWidget(DockAreaOf(alignment), m_dock);
+        m_frame->Window()->addDockWidget(DockAreaOf(alignment, Qt::BottomDockWidgetArea), m_dock);
     }
 }
 

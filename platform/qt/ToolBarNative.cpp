@@ -15,31 +15,6 @@ namespace platform::native {
 
 namespace {
 
-Qt::ToolBarArea ToolBarAreaOf(UINT alignment) {
-    if (alignment & CBRS_ALIGN_TOP)
-        return Qt::TopToolBarArea;
-    if (alignment & CBRS_ALIGN_BOTTOM)
-        return Qt::BottomToolBarArea;
-    if (alignment & CBRS_ALIGN_LEFT)
-        return Qt::LeftToolBarArea;
-    if (alignment & CBRS_ALIGN_RIGHT)
-        return Qt::RightToolBarArea;
-    return Qt::TopToolBarArea;
-}
-
-Qt::ToolBarAreas ToolBarAreasOf(UINT alignments) {
-    Qt::ToolBarAreas areas;
-    if (alignments & CBRS_ALIGN_TOP)
-        areas |= Qt::TopToolBarArea;
-    if (alignments & CBRS_ALIGN_BOTTOM)
-        areas |= Qt::BottomToolBarArea;
-    if (alignments & CBRS_ALIGN_LEFT)
-        areas |= Qt::LeftToolBarArea;
-    if (alignments & CBRS_ALIGN_RIGHT)
-        areas |= Qt::RightToolBarArea;
-    return areas;
-}
-
 class ToolBarSeparator : public QWidget {
 public:
     using QWidget::QWidget;
@@ -99,7 +74,7 @@ ToolBarNative::ToolBarNative(CWnd& owner, const CREATESTRUCT&, QWidget* parent, 
     QObject::connect(m_bar, &QToolBar::orientationChanged, m_bar,
                      [this](Qt::Orientation o) { Layout(o); });
     if (m_frame) {
-        m_frame->Window()->addToolBar(ToolBarAreaOf(BarStyleOf(owner)), m_bar);
+        m_frame->Window()->addToolBar(ToolBarAreaOf(BarStyleOf(owner), Qt::TopToolBarArea), m_bar);
         m_frame->AddToolBar(this);
     }
 }
@@ -125,7 +100,7 @@ void ToolBarNative::SetDockable(UINT alignments) {
 
 void ToolBarNative::Dock(UINT alignment) {
     if (m_frame)
-        m_frame->Window()->addToolBar(ToolBarAreaOf(alignment), m_bar);
+        m_frame->Window()->addToolBar(ToolBarAreaOf(alignment, Qt::TopToolBarArea), m_bar);
 }
 
 bool ToolBarNative::IsFloating() const {

@@ -17,9 +17,6 @@ public:
 class CComboBox : public CWnd {
 public:
     BOOL Create(UINT dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID);
-    int AddString(std::string_view text) {
-        return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&text)));
-    }
     // Selects and shows item nSelect (-1: none); no CBN_SELCHANGE follows.
     int SetCurSel(int nSelect) {
         return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nSelect)));

@@ -5,6 +5,7 @@
 
 class CDialog : public CWnd {
 public:
+    // The dialog is modal over the main window, whatever parent it is given.
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     ~CDialog() override;
     // Through the application's dialog service; IDOK or IDCANCEL.
@@ -25,6 +26,5 @@ protected:
 
 private:
     UINT m_nIDTemplate;
-    CWnd* m_pParentWnd;
     int m_nResult = IDCANCEL;
 };

@@ -99,7 +99,6 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL b
             AfxMessageBox(AFX_IDS_FAILED_TO_CREATE_DOC, MB_OK | MB_ICONEXCLAMATION);
             return nullptr;
         }
-        doc->m_pDocTemplate = this;
         m_pOnlyDoc.reset(doc);
         docCreated = true;
     }

@@ -18,7 +18,6 @@ public:
     CString GetDocString(int nField) const;
     virtual CDocument* OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible = TRUE) = 0;
     virtual CDocument* GetOnlyDocument() const = 0;
-    UINT GetResourceId() const { return m_nIDResource; }
 
 protected:
     UINT m_nIDResource;

@@ -30,7 +30,6 @@ public:
     // The path, and the file's name (for display, in code page 932) as the title.
     virtual void SetPathName(const char* lpszPathName);
     CView* GetFirstView() const { return m_pView; }
-    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
@@ -49,7 +48,6 @@ protected:
 
 private:
     CView* m_pView = nullptr;
-    CDocTemplate* m_pDocTemplate = nullptr;
     friend class CView;
     friend class CSingleDocTemplate;
 };

@@ -9,11 +9,6 @@
 #include "platform/CmdTarget.h"
 #include "platform/Gdi.h"
 
-struct CSize {
-    int cx = 0;
-    int cy = 0;
-};
-
 struct CRect {
     int left = 0;
     int top = 0;

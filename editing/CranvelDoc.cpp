@@ -1,6 +1,6 @@
 #include "editing/CranvelDoc.h"
 
-#include "platform/View.h"
+#include "platform/EditView.h"
 
 BOOL CranvelDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
@@ -8,4 +8,9 @@ BOOL CranvelDoc::OnNewDocument() {
     if (CView* view = GetFirstView())
         view->SetWindowText({});
     return TRUE;
+}
+
+void CranvelDoc::Serialize(CArchive& ar) {
+    if (auto* view = dynamic_cast<CEditView*>(GetFirstView()))
+        view->SerializeRaw(ar);
 }

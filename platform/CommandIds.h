@@ -109,5 +109,5 @@ inline constexpr UINT AFX_IDS_FILE_SHARING = 61867;
 inline constexpr UINT AFX_IDS_FILE_LOCKING = 61868;
 inline constexpr UINT AFX_IDS_FILE_DISK_FULL = 61869;
 inline constexpr UINT AFX_IDS_FILE_EOF = 61870;
-// A file that is readable but not what the document expects.
-inline constexpr UINT AFX_IDS_UNEXPECTED_FORMAT = 61879;
+// A file that ended before its length was read.
+inline constexpr UINT AFX_IDS_UNEXPECTED_FORMAT = 61728;

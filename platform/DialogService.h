@@ -14,8 +14,10 @@ class CDialog;
 class DialogResponder {
 public:
     virtual ~DialogResponder() = default;
-    // Returns IDOK, IDCANCEL, IDYES or IDNO.
-    virtual int MessageBox(std::string_view text, std::string_view caption, UINT nType) = 0;
+    // Returns IDOK, IDCANCEL, IDYES or IDNO. A "%1" in the text stands for fileName, a file's
+    // name or path in the system's own bytes, shown as the file system names it.
+    virtual int MessageBox(std::string_view text, std::string_view caption, UINT nType,
+                           std::string_view fileName) = 0;
     // Runs the dialog modally; returns its result (IDOK, IDCANCEL).
     virtual int DoModal(CDialog& dialog) = 0;
     // A path to open or save (the system's own bytes), or nullopt when cancelled.

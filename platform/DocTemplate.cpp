@@ -84,13 +84,21 @@ void CSingleDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, 
     pFrame->OnUpdateFrameTitle(TRUE);
 }
 
+void CSingleDocTemplate::SetDefaultTitle(CDocument& doc) const {
+    const CString name = GetDocString(1);
+    doc.SetTitle(name.IsEmpty() ? AppString(AFX_IDS_UNTITLED, "Untitled").View() : name.View());
+}
+
 CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible) {
     m_pDeadFrame.reset();
+    m_bLastOpenCancelled = false;
     bool docCreated = false;
     CDocument* doc = m_pOnlyDoc.get();
     if (doc) {
-        if (!doc->SaveModified())
+        if (!doc->SaveModified()) {
+            m_bLastOpenCancelled = true;
             return nullptr;
+        }
     } else {
         CObject* object = m_pDocClass ? m_pDocClass->CreateObject() : nullptr;
         doc = dynamic_cast<CDocument*>(object);
@@ -116,8 +124,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL b
     CFrameWnd* frame = m_pFrame.get();
 
     if (!lpszPathName) {
-        doc->SetTitle(GetDocString(1).IsEmpty() ? AppString(AFX_IDS_UNTITLED, "Untitled").View()
-                                                : GetDocString(1).View());
+        SetDefaultTitle(*doc);
         if (!doc->OnNewDocument()) {
             if (frameCreated)
                 frame->DestroyWindow();
@@ -127,16 +134,20 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL b
         const BOOL wasModified = doc->IsModified();
         doc->SetModifiedFlag(FALSE);
         if (!doc->OnOpenDocument(lpszPathName)) {
+            // The reason has been told. A new frame goes again (start-up then ends); an old
+            // document that the load never touched keeps its text, path, title and flag; one it
+            // spoilt half way becomes a new, empty one, without a further prompt.
             if (frameCreated) {
                 frame->DestroyWindow();
-            } else {
+            } else if (!doc->IsModified()) {
                 doc->SetModifiedFlag(wasModified);
+            } else {
+                SetDefaultTitle(*doc);
+                doc->OnNewDocument();
             }
             return nullptr;
         }
         doc->SetPathName(lpszPathName);
-        if (CWinApp* app = AfxGetApp())
-            app->AddToRecentFileList(doc->GetPathName());
     }
 
     if (CWinApp* app = AfxGetApp(); frameCreated && app && !app->m_pMainWnd)

@@ -18,12 +18,16 @@ public:
     CString GetDocString(int nField) const;
     virtual CDocument* OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible = TRUE) = 0;
     virtual CDocument* GetOnlyDocument() const = 0;
+    // Whether the last OpenDocumentFile that gave null did so because the user cancelled the
+    // save prompt, rather than because the file could not be opened.
+    bool LastOpenCancelled() const { return m_bLastOpenCancelled; }
 
 protected:
     UINT m_nIDResource;
     const CRuntimeClass* m_pDocClass;
     const CRuntimeClass* m_pFrameClass;
     const CRuntimeClass* m_pViewClass;
+    bool m_bLastOpenCancelled = false;
 };
 
 // The one document, its frame and its view; the template owns all three.
@@ -40,6 +44,8 @@ public:
 
 private:
     CFrameWnd* CreateNewFrame(CDocument* pDoc);
+    // "Untitled", or the template's own name for a document.
+    void SetDefaultTitle(CDocument& doc) const;
     void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible);
 
     std::unique_ptr<CDocument> m_pOnlyDoc;

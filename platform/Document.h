@@ -6,19 +6,23 @@
 
 #include "platform/CmdTarget.h"
 
+class CArchive;
 class CView;
-class CDocTemplate;
 
 class CDocument : public CCmdTarget {
 public:
     ~CDocument() override;
 
     virtual BOOL OnNewDocument();
-    // Reads the file at the path (the system's own bytes) into the view; FALSE after a failure,
-    // which has been reported.
+    // Loads the file at the path (the system's own bytes) through Serialize. FALSE after a
+    // failure, which has been reported: with the modified flag clear when the file could not be
+    // opened (the document is untouched), set when the load failed half way.
     virtual BOOL OnOpenDocument(const char* lpszPathName);
-    // Writes the view's text to the path; FALSE after a failure, which has been reported.
+    // Stores through Serialize, then replaces the file at the path with what was stored; FALSE
+    // after a failure, which has been reported, and the file is as it was.
     virtual BOOL OnSaveDocument(const char* lpszPathName);
+    // Loads or stores the document's data; a failure is kept in the archive.
+    virtual void Serialize(CArchive& ar) { (void)ar; }
     virtual void DeleteContents() {}
     // Offers to save unsaved changes; FALSE when the user cancels.
     virtual BOOL SaveModified();
@@ -27,7 +31,7 @@ public:
     virtual void SetTitle(std::string_view title);
     const CString& GetTitle() const { return m_strTitle; }
     const std::string& GetPathName() const { return m_strPathName; } // the system's own bytes
-    // The path, and the file's name (for display, in code page 932) as the title.
+    // The path, the file's name as the title, and the path at the head of the recent files.
     virtual void SetPathName(const char* lpszPathName);
     CView* GetFirstView() const { return m_pView; }
 

@@ -5,6 +5,8 @@
 
 #include "platform/View.h"
 
+class CArchive;
+
 // A view that is the edit control: the text as code page 932 bytes, a limit in bytes, the edit
 // commands Undo, Cut, Copy and Paste with their update handlers.
 class CEditView : public CView {
@@ -18,6 +20,10 @@ public:
     // The whole text / replace the whole text, as code page 932 bytes (CR LF line breaks).
     CString GetText() const;
     void SetText(std::string_view bytes);
+    // The plain-text file: loading makes the file's bytes the whole text (up to a zero byte),
+    // a file longer than the text limit is refused with a message and no byte read; storing
+    // writes the text's bytes and nothing else.
+    void SerializeRaw(CArchive& ar);
 
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();

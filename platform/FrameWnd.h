@@ -52,6 +52,8 @@ public:
 
     // The title: document title, " - ", the frame's title (field 0 of string nIDResource).
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+    // Shown, restored when minimised, raised and activated.
+    void ActivateFrame();
     CString GetTitle() const { return m_strTitle; }
 
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }

@@ -141,6 +141,8 @@ inline constexpr int SW_SHOW = 5;
 
 // Message boxes.
 inline constexpr UINT MB_OK = 0x0000;
+inline constexpr UINT MB_TYPEMASK = 0x000F; // the buttons
+inline constexpr UINT MB_ICONMASK = 0x00F0;
 inline constexpr UINT MB_OKCANCEL = 0x0001;
 inline constexpr UINT MB_YESNOCANCEL = 0x0003;
 inline constexpr UINT MB_YESNO = 0x0004;

@@ -67,6 +67,7 @@ public:
     CString m_pszAppName;
     std::vector<std::string> m_argv; // the command line, program first
     int m_nCmdShow = SW_SHOW;
+    int m_nExitStatus = 0; // what the program returns when start-up ends it
 
 protected:
     void OnFileNew();
@@ -115,3 +116,15 @@ void AfxEnableControlContainer();
 // A modal message box captioned with the application name.
 int AfxMessageBox(std::string_view text, UINT nType = MB_OK);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK);
+// The message of string nIDPrompt with its "%1" standing for a file's name or path, shown as the
+// file system names it (never through code page 932).
+int AfxFileMessageBox(UINT nIDPrompt, std::string_view fileName, UINT nType = MB_OK);
+
+// The wait cursor over the application while it lives.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};

@@ -2,14 +2,15 @@
 
 #include "platform/DialogService.h"
 
-#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/qt/DialogNative.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/RunningResources.h"
 
 namespace platform::native {
 
@@ -17,11 +18,12 @@ namespace {
 
 class QtDialogs : public DialogResponder {
 public:
-    int MessageBox(std::string_view text, std::string_view caption, UINT nType) override {
+    int MessageBox(std::string_view text, std::string_view caption, UINT nType,
+                   std::string_view fileName) override {
         QMessageBox box(MainWidget());
         box.setWindowTitle(ToQString(caption));
-        box.setText(ToQString(text));
-        switch (nType & 0xF0) {
+        box.setText(ToQStringWithPath(text, fileName));
+        switch (nType & MB_ICONMASK) {
         case MB_ICONSTOP:
             box.setIcon(QMessageBox::Critical);
             break;
@@ -37,7 +39,7 @@ public:
         default:
             break;
         }
-        switch (nType & 0x0F) {
+        switch (nType & MB_TYPEMASK) {
         case MB_OKCANCEL:
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
             break;
@@ -59,7 +61,7 @@ public:
         case QMessageBox::No:
             return IDNO;
         default:
-            return (nType & 0x0F) == MB_YESNO ? IDNO : IDCANCEL;
+            return (nType & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
         }
     }
 
@@ -67,16 +69,31 @@ public:
 
     std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
                                           std::string_view initialPath) override {
-        const QString caption = ToQString(title);
-        const QString initial = QFile::decodeName(
-            QByteArray(initialPath.data(), static_cast<qsizetype>(initialPath.size())));
-        const QString filter = QStringLiteral("All Files (*)");
-        const QString path =
-            bOpen ? QFileDialog::getOpenFileName(MainWidget(), caption, initial, filter)
-                  : QFileDialog::getSaveFileName(MainWidget(), caption, initial, filter);
-        if (path.isEmpty())
+        QFileDialog dialog(MainWidget(), ToQString(title));
+        // Qt's own dialog, whose filter can show the name "All Files (*.*)" while its pattern is
+        // "*": every file, with or without a dot in its name.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        const auto name = LayerString(AFX_IDS_ALLFILTER);
+        dialog.setNameFilter(ToQString(name ? *name : "All Files (*.*)") + QStringLiteral(" (*)"));
+        if (bOpen) {
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        } else {
+            // An existing folder, a question before replacing a file, no extension added.
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+        }
+        const QString initial = FromPath(initialPath);
+        if (!initial.isEmpty()) {
+            const QFileInfo info(initial);
+            if (info.isAbsolute())
+                dialog.setDirectory(info.absolutePath());
+            dialog.selectFile(info.fileName());
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return QFile::encodeName(path).toStdString();
+        return ToPath(dialog.selectedFiles().front());
     }
 };
 

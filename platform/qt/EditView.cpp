@@ -1,8 +1,12 @@
 #include "platform/EditView.h"
 
+#include "platform/Archive.h"
 #include "platform/Clipboard.h"
 #include "platform/Document.h"
+#include "platform/WinApp.h"
+
 #include "platform/qt/EditControl.h"
+#include <new>
 
 namespace {
 
@@ -73,6 +77,34 @@ CString CEditView::GetText() const {
 
 void CEditView::SetText(std::string_view bytes) {
     SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(&bytes));
+}
+
+void CEditView::SerializeRaw(CArchive& ar) {
+    if (ar.IsStoring()) {
+        const CString text = GetText();
+        ar.Write(text.GetString(), GetBufferLength());
+        return;
+    }
+    const std::uint64_t length = ar.GetFileLength();
+    if (length > static_cast<std::uint64_t>(SendMessage(EM_GETLIMITTEXT))) {
+        AfxMessageBox(AFX_IDS_FILE_TOO_LARGE, MB_OK | MB_ICONEXCLAMATION);
+        ar.Abort(CArchive::Failure::Silent);
+        return;
+    }
+    std::string buffer;
+    try {
+        buffer.resize(static_cast<std::size_t>(length));
+    } catch (const std::bad_alloc&) {
+        ar.Abort(CArchive::Failure::NoMemory);
+        return;
+    }
+    if (ar.Read(buffer.data(), buffer.size()) != buffer.size()) {
+        // Shorter than its length said: it changed while it was read.
+        ar.Abort(CArchive::Failure::EndOfFile);
+        return;
+    }
+    SetText(buffer);
+    Invalidate();
 }
 
 void CEditView::OnEditUndo() {

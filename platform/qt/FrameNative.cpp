@@ -6,11 +6,14 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
+#include "platform/WinApp.h"
 #include "platform/qt/AppServices.h"
 #include "platform/qt/CommandUI.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/RecentFileMenu.h"
 #include "platform/qt/RunningResources.h"
 #include "platform/qt/StatusBarNative.h"
 #include "platform/qt/ToolBarNative.h"
@@ -36,12 +39,15 @@ protected:
             e->acceptProposedAction();
     }
     void dropEvent(QDropEvent* e) override {
-        const std::vector<std::string> paths = LocalFiles(*e->mimeData());
+        std::vector<std::string> paths = LocalFiles(*e->mimeData());
         if (paths.empty())
             return;
         e->acceptProposedAction();
-        const std::span<const std::string> list(paths);
-        m_native.Owner().SendMessage(WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&list));
+        // Once the drag is over: each file may ask to save the text before it.
+        QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
+            const std::span<const std::string> list(paths);
+            m_native.Owner().SendMessage(WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&list));
+        });
     }
 
 private:
@@ -74,6 +80,11 @@ QWidget* FrameNative::Widget() const {
 }
 QMainWindow* FrameNative::Window() const {
     return m_window;
+}
+
+void FrameNative::SetTitle(CString bytes, const QString& shown) {
+    m_title = std::move(bytes);
+    m_window->setWindowTitle(shown);
 }
 
 void FrameNative::SetText(std::string_view bytes) {
@@ -113,20 +124,39 @@ void FrameNative::AddMenuItems(QMenu& menu, std::span<const res::MenuItem> items
             continue;
         }
         // The text after the tab is drawn as the key text; the "&" after it is the mnemonic.
-        QAction* action = menu.addAction(ToQString(item.text));
-        action->setData(item.id);
+        QAction* action = AddCommandItem(menu, item.id, ToQString(item.text), nullptr);
         action->setEnabled(!(item.flags & res::MF_GRAYED));
-        action->setMenuRole(QAction::NoRole);
-        if (const auto text = LayerString(item.id))
-            action->setStatusTip(ToQString(PromptOf(*text)));
-        // Queued: the command may destroy the frame, and the menu with it.
-        QObject::connect(
-            action, &QAction::triggered, m_window,
-            [this, id = item.id] { ExecuteCommand(Owner(), id); }, Qt::QueuedConnection);
+        if (item.id == ID_FILE_MRU_FIRST)
+            m_recentFilePlaceholder = action->text();
     }
 }
 
+QAction* FrameNative::AddCommandItem(QMenu& menu, UINT id, const QString& text, QAction* before) {
+    auto* action = new QAction(text, &menu);
+    menu.insertAction(before, action);
+    action->setData(id);
+    action->setMenuRole(QAction::NoRole);
+    if (const auto prompt = LayerString(id))
+        action->setStatusTip(ToQString(PromptOf(*prompt)));
+    // Queued: the command may destroy the frame, and the menu with it.
+    QObject::connect(
+        action, &QAction::triggered, m_window, [this, id] { ExecuteCommand(Owner(), id); },
+        Qt::QueuedConnection);
+    return action;
+}
+
 void FrameNative::UpdateMenu(QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+        if (action->data().toUInt() == ID_FILE_MRU_FIRST) {
+            CWinApp* app = AfxGetApp();
+            UpdateRecentFileItems(
+                menu, *action, m_recentFilePlaceholder,
+                app ? std::span<const std::string>(app->RecentFiles())
+                    : std::span<const std::string>(),
+                [&](UINT id, QAction* before) { return AddCommandItem(menu, id, {}, before); });
+            break;
+        }
+    }
     for (QAction* action : menu.actions()) {
         const UINT id = action->data().toUInt();
         if (id == 0 || action->isSeparator() || action->menu())

@@ -30,6 +30,8 @@ public:
     QMainWindow* Window() const;
     void SetText(std::string_view bytes) override;
     CString Text() const override { return m_title; }
+    // A title whose shown form holds more than its code page 932 bytes can (a file's name).
+    void SetTitle(CString bytes, const QString& shown);
 
     // Menu items carry their key texts after the tab for show only; no Qt shortcut is set.
     void BuildMenu(const res::Menu& menu);
@@ -52,6 +54,8 @@ public:
 
 private:
     void AddMenuItems(QMenu& menu, std::span<const res::MenuItem> items);
+    // An item that runs command id, before the given action (null: at the end).
+    QAction* AddCommandItem(QMenu& menu, UINT id, const QString& text, QAction* before);
 
     QPointer<FrameWidget> m_window;
     CString m_title;
@@ -59,6 +63,7 @@ private:
     std::vector<ToolBarNative*> m_toolBars;
     StatusBarNative* m_statusBar = nullptr;
     std::vector<QMenu*> m_menus;
+    QString m_recentFilePlaceholder; // the item's text while no file is in the list
 };
 
 // The frame native of a window, or null.

@@ -6,9 +6,11 @@
 #include "platform/Document.h"
 #include "platform/View.h"
 #include "platform/WinApp.h"
+#include "platform/file/TextFile.h"
 #include "platform/qt/BarNative.h"
 #include "platform/qt/FrameNative.h"
 #include "platform/qt/Icons.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/RunningResources.h"
 #include "platform/qt/WindowClasses.h"
 
@@ -203,11 +205,31 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID) const {
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
     if (bAddToTitle && (GetStyle() & FWS_ADDTOTITLE)) {
         if (CDocument* doc = GetActiveDocument()) {
-            SetWindowText((doc->GetTitle() + " - " + m_strTitle.View()).View());
+            const CString title = doc->GetTitle() + " - " + m_strTitle.View();
+            FrameNative* native = FrameNativeOf(this);
+            if (!native || doc->GetPathName().empty()) {
+                SetWindowText(title.View());
+                return;
+            }
+            // A file's name as the file system has it, which code page 932 may not hold.
+            const std::string_view name = textfile::FileNameOf(doc->GetPathName());
+            native->SetTitle(title,
+                             FromPath(name) + ToQString(" - ") + ToQString(m_strTitle.View()));
             return;
         }
     }
     SetWindowText(m_strTitle.View());
+}
+
+void CFrameWnd::ActivateFrame() {
+    if (FrameNative* native = FrameNativeOf(this)) {
+        QMainWindow* window = native->Window();
+        if (window->isMinimized())
+            window->showNormal();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
@@ -226,8 +248,7 @@ BOOL CFrameWnd::OnBarCheck(UINT nID) {
 }
 
 void CFrameWnd::OnDropFiles(std::span<const std::string> paths) {
-    if (FrameNative* native = FrameNativeOf(this))
-        native->Window()->activateWindow();
+    ActivateFrame();
     CWinApp* app = AfxGetApp();
     if (!app)
         return;

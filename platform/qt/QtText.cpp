@@ -1,6 +1,7 @@
-#include <QString>
+#include "platform/qt/QtText.h"
 
-#include "platform/qt/NativeWindow.h"
+#include <QFile>
+
 #include "platform/text/Cp932.h"
 
 namespace platform::native {
@@ -9,6 +10,21 @@ QString ToQString(std::string_view bytes) {
     const std::u16string text = cp932::Decode(bytes);
     return QString(reinterpret_cast<const QChar*>(text.data()),
                    static_cast<qsizetype>(text.size()));
+}
+
+QString FromPath(std::string_view path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string ToPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString ToQStringWithPath(std::string_view bytes, std::string_view path) {
+    const auto at = bytes.find("%1");
+    if (at == std::string_view::npos)
+        return ToQString(bytes);
+    return ToQString(bytes.substr(0, at)) + FromPath(path) + ToQString(bytes.substr(at + 2));
 }
 
 CString FromQString(const QString& text) {

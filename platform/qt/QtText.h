@@ -15,6 +15,12 @@ namespace platform::native {
 QString ToQString(std::string_view bytes);
 CString FromQString(const QString& text);
 
+// A path in the system's own bytes, and back; never through code page 932.
+QString FromPath(std::string_view path);
+std::string ToPath(const QString& path);
+// A code page 932 text whose "%1" stands for a file's name or path in the system's bytes.
+QString ToQStringWithPath(std::string_view bytes, std::string_view path);
+
 QColor ToQColor(COLORREF c);
 COLORREF FromQColor(const QColor& c);
 

@@ -4,9 +4,18 @@
 #include "platform/WinApp.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include <QApplication>
+
+#include "platform/Document.h"
+#include "platform/FrameWnd.h"
+#include "platform/file/TextFile.h"
 
 #include "platform/Wnd.h"
 #include "platform/profile/AppProfile.h"
@@ -26,6 +35,73 @@ constexpr std::string_view kPreviewPages = "PreviewPages";
 
 std::string RecentEntryName(std::size_t i) {
     return "File" + std::to_string(i + 1);
+}
+
+// The program's name and version from its version resource: "ranvel" and "1.0.0.0".
+std::pair<std::string, std::string> NameAndVersion(const res::ResourceSet& resources,
+                                                   const char* argv0) {
+    std::string name = argv0 ? std::filesystem::path(argv0).filename().string() : "";
+    std::string version;
+    if (resources.version) {
+        for (const res::VersionString& s : resources.version->strings) {
+            if (s.key == "InternalName")
+                name = std::filesystem::path(std::string(s.value)).stem().string();
+            else if (s.key == "ProductVersion")
+                version = std::string(s.value);
+        }
+    }
+    return {name, version};
+}
+
+constexpr std::string_view kUsage = R"(Usage: %1$s [FILE]
+       %1$s -p FILE
+       %1$s -pt FILE PRINTER DRIVER PORT
+       %1$s -Unregister [-Embedding]
+Opens FILE, a text in code page 932, or a new text without one.
+
+  -p FILE        print FILE on the default printer, without a dialog, and end
+  -pt FILE PRINTER DRIVER PORT
+                 print FILE on the printer PRINTER, without a dialog, and end; DRIVER is
+                 not used; a PORT that is an absolute path ending in .pdf writes the pages
+                 to that PDF file instead
+  -Register      end at once; nothing is registered (also -Regserver)
+  -Unregister    remove the stored settings and recent files and say so; with -Embedding,
+                 say nothing (also -Unregserver)
+  --             every argument after it is a file name, also one beginning with "-"
+  --help         show this help and end
+  --version      show the version and end
+
+p, pt and dde are compared with their case, the other switches without; a switch the
+program does not know is ignored. The exit status is 0, or 1 when FILE cannot be opened
+or printing fails.
+)";
+
+// --help and --version, looked for before the first "--"; the status to end with, or nullopt
+// to start. Output that cannot be written is an error, said on stderr.
+std::optional<int> AnswerInformationSwitches(int argc, char** argv,
+                                             const res::ResourceSet& resources) {
+    bool help = false;
+    bool version = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--")
+            break;
+        help = help || arg == "--help";
+        version = version || arg == "--version";
+    }
+    if (!help && !version)
+        return std::nullopt;
+    const auto [name, number] = NameAndVersion(resources, argc > 0 ? argv[0] : nullptr);
+    if (help)
+        std::printf(std::string(kUsage).c_str(), name.c_str());
+    else
+        std::printf("%s %s\n", name.c_str(), number.c_str());
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", name.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -153,8 +229,9 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
 void CWinApp::AddToRecentFileList(const std::string& path) {
     if (m_nMaxMRU == 0 || path.empty())
         return;
-    std::erase_if(m_recentFiles,
-                  [&](const std::string& p) { return cp932::EqualsIgnoringCase(p, path); });
+    // The same file under another name (a link, another spelling of the path) moves up too;
+    // two names that differ only in case are two files here.
+    std::erase_if(m_recentFiles, [&](const std::string& p) { return textfile::SameFile(p, path); });
     m_recentFiles.insert(m_recentFiles.begin(), path);
     if (m_recentFiles.size() > m_nMaxMRU)
         m_recentFiles.resize(m_nMaxMRU);
@@ -166,11 +243,20 @@ void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate) {
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+    // Every absolute path begins with "/" here, so only "-" begins a switch; after "--" every
+    // argument is plain, so that a file's name may begin with "-" too.
+    bool switches = true;
     for (std::size_t i = 1; i < m_argv.size(); ++i) {
         const std::string& arg = m_argv[i];
-        const bool flag = !arg.empty() && (arg[0] == '-' || arg[0] == '/');
-        rCmdInfo.ParseParam(flag ? arg.c_str() + 1 : arg.c_str(), flag ? TRUE : FALSE,
-                            i + 1 == m_argv.size() ? TRUE : FALSE);
+        const BOOL last = i + 1 == m_argv.size() ? TRUE : FALSE;
+        if (switches && arg == "--") {
+            switches = false;
+            if (last)
+                rCmdInfo.ParseParam("", TRUE, TRUE);
+            continue;
+        }
+        const bool flag = switches && !arg.empty() && arg[0] == '-';
+        rCmdInfo.ParseParam(flag ? arg.c_str() + 1 : arg.c_str(), flag ? TRUE : FALSE, last);
     }
 }
 
@@ -182,7 +268,11 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
             OnFileNew();
         return m_pMainWnd ? TRUE : FALSE;
     case CCommandLineInfo::FileOpen:
-        return OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) ? TRUE : FALSE;
+        if (OpenDocumentFile(rCmdInfo.m_strFileName.c_str()))
+            return TRUE;
+        // The reason has been told; the program ends without a window.
+        m_nExitStatus = 1;
+        return FALSE;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         m_nCmdShow = SW_HIDE;
@@ -205,7 +295,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
 }
 
 CDocument* CWinApp::OpenDocumentFile(const char* lpszFileName) {
-    if (m_templates.empty() || !lpszFileName)
+    if (m_templates.empty() || !lpszFileName || !*lpszFileName)
         return nullptr;
     std::string name = lpszFileName;
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
@@ -214,7 +304,15 @@ CDocument* CWinApp::OpenDocumentFile(const char* lpszFileName) {
     const std::filesystem::path full = std::filesystem::absolute(name, ec);
     if (!ec)
         name = full.lexically_normal().string();
-    return m_templates.front()->OpenDocumentFile(name.c_str());
+    CDocTemplate& docTemplate = *m_templates.front();
+    // The file that is open already: its window comes to the front, nothing is read or asked.
+    if (CDocument* open = docTemplate.GetOnlyDocument();
+        open && !open->GetPathName().empty() && textfile::SameFile(open->GetPathName(), name)) {
+        if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+            frame->ActivateFrame();
+        return open;
+    }
+    return docTemplate.OpenDocumentFile(name.c_str());
 }
 
 BOOL CWinApp::OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI) {
@@ -262,7 +360,8 @@ void CWinApp::OnOpenRecentFile(UINT nID) {
     if (i >= m_recentFiles.size())
         return;
     const std::string path = m_recentFiles[i];
-    if (!OpenDocumentFile(path.c_str()))
+    // A file that cannot be opened leaves the list; an open the user cancelled does not.
+    if (!OpenDocumentFile(path.c_str()) && !m_templates.front()->LastOpenCancelled())
         std::erase(m_recentFiles, path);
 }
 
@@ -276,6 +375,12 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
+    // Answered before any window or setting is touched, also without a display.
+    if (const std::optional<int> answered = AnswerInformationSwitches(argc, argv, resources))
+        return *answered;
+    // A file size limit (ulimit -f) makes a write fail with EFBIG, which is reported, instead of
+    // ending the program with the user's text.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication qtApp(argc, argv);
     app->BeginSession(resources, std::vector<std::string>(argv, argv + argc));
     int code = 0;
@@ -284,7 +389,8 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     } else {
         if (app->m_pMainWnd)
             app->m_pMainWnd->DestroyWindow();
-        code = app->ExitInstance();
+        app->ExitInstance();
+        code = app->m_nExitStatus;
     }
     app->EndSession();
     return code;
@@ -303,7 +409,26 @@ int AfxMessageBox(std::string_view text, UINT nType) {
     CWinApp* app = AfxGetApp();
     if (!app)
         return IDCANCEL;
-    return app->Dialogs().MessageBox(text, app->m_pszAppName.View(), nType);
+    return app->Dialogs().MessageBox(text, app->m_pszAppName.View(), nType, {});
+}
+
+int AfxFileMessageBox(UINT nIDPrompt, std::string_view fileName, UINT nType) {
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return IDCANCEL;
+    const auto text = app->LoadString(nIDPrompt);
+    return app->Dialogs().MessageBox(text ? *text : std::string_view{}, app->m_pszAppName.View(),
+                                     nType, fileName);
+}
+
+CWaitCursor::CWaitCursor() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CWaitCursor::~CWaitCursor() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType) {

@@ -12,14 +12,17 @@ std::string Utf8FromBytes(std::string_view bytes) {
 
 } // namespace
 
-int ScriptedDialogs::MessageBox(std::string_view text, std::string_view caption, UINT nType) {
-    asked.push_back({"message", Utf8FromBytes(text), Utf8FromBytes(caption), nType});
+int ScriptedDialogs::MessageBox(std::string_view text, std::string_view caption, UINT nType,
+                                std::string_view fileName) {
+    const std::string shown =
+        platform::native::ToQStringWithPath(text, fileName).toUtf8().toStdString();
+    asked.push_back({"message", shown, Utf8FromBytes(caption), nType});
     if (!answers.empty()) {
         const int answer = answers.front();
         answers.pop_front();
         return answer;
     }
-    switch (nType & 0x0F) {
+    switch (nType & MB_TYPEMASK) {
     case MB_OK:
         return IDOK;
     case MB_YESNO:

@@ -22,7 +22,8 @@ public:
     std::deque<std::optional<std::string>> paths; // for file dialogs; nullopt cancels
     std::vector<Asked> asked;
 
-    int MessageBox(std::string_view text, std::string_view caption, UINT nType) override;
+    int MessageBox(std::string_view text, std::string_view caption, UINT nType,
+                   std::string_view fileName) override;
     int DoModal(CDialog& dialog) override;
     std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
                                           std::string_view initialPath) override;

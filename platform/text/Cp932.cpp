@@ -321,6 +321,27 @@ std::optional<std::string> FromUtf8(std::string_view utf8) {
     return bytes;
 }
 
+std::string EncodeUtf8(std::string_view utf8) {
+    std::u16string text;
+    text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t at = i;
+        std::optional<char32_t> c = NextUtf8(utf8, i);
+        if (!c) {
+            i = at + 1;
+            c = U'?';
+        }
+        if (*c > 0xFFFF) {
+            const char32_t v = *c - 0x10000;
+            text += static_cast<char16_t>(kHighSurrogateFirst + (v >> 10));
+            text += static_cast<char16_t>(kLowSurrogateFirst + (v & 0x3FF));
+        } else {
+            text += static_cast<char16_t>(*c);
+        }
+    }
+    return Encode(text);
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;

@@ -50,5 +50,8 @@ std::size_t EncodedLength(std::u16string_view text);
 // selector, so FromUtf8(*ToUtf8(b)) == b whenever ToUtf8(b) succeeds.
 std::optional<std::string> ToUtf8(std::string_view bytes);
 std::optional<std::string> FromUtf8(std::string_view utf8);
+// UTF-8 by Encode's rules, as it would enter the text: "?" for what the code page lacks and for
+// each byte that is no UTF-8. For showing a file's name where only code page 932 can go.
+std::string EncodeUtf8(std::string_view utf8);
 
 } // namespace cp932

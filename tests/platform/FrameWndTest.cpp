@@ -161,8 +161,8 @@ TEST(LayerStart, UnregisterRemovesTheSettingsForTheNextStart) {
         std::size_t messages;
     };
     const Case cases[] = {
-        {"embedded: silent", {"/Embedding", "-unregserver"}, 0},
-        {"reported", {"/Unregister"}, 1},
+        {"embedded: silent", {"-Embedding", "-unregserver"}, 0},
+        {"reported", {"-Unregister"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,182 @@
+// The document's files: opening, loading through Serialize, storing to a path, Save, Save As and
+// the save prompt; every failure reported once, with the file's name as the file system has it.
+
+#include "platform/Document.h"
+
+#include "platform/Archive.h"
+#include "platform/FrameWnd.h"
+#include "platform/View.h"
+#include "platform/WinApp.h"
+#include "platform/text/Cp932.h"
+
+namespace {
+
+CString AppString(UINT nID, std::string_view fallback) {
+    CWinApp* app = AfxGetApp();
+    const auto text = app ? app->LoadString(nID) : std::nullopt;
+    return CString(text ? *text : fallback);
+}
+
+UINT FileErrorString(textfile::Cause cause) {
+    return AFX_IDS_FILE_GENERIC + static_cast<UINT>(cause) -
+           static_cast<UINT>(textfile::Cause::Generic);
+}
+
+void ReportFileError(const textfile::Failure& failure, const std::string& path) {
+    AfxFileMessageBox(FileErrorString(failure.cause), path, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// What went wrong in Serialize, told once; a silent failure has been told already.
+void ReportArchiveFailure(const CArchive& ar, const std::string& path, UINT otherwise) {
+    switch (ar.GetFailure()) {
+    case CArchive::Failure::None:
+    case CArchive::Failure::Silent:
+        return;
+    case CArchive::Failure::File:
+        ReportFileError(ar.FileFailure(), path);
+        return;
+    case CArchive::Failure::EndOfFile:
+        AfxMessageBox(AFX_IDS_UNEXPECTED_FORMAT, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    case CArchive::Failure::NoMemory:
+        AfxMessageBox(otherwise, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+}
+
+} // namespace
+
+CDocument::~CDocument() {
+    if (m_pView && m_pView->m_pDocument == this)
+        m_pView->m_pDocument = nullptr;
+}
+
+const MessageMap* CDocument::GetThisMessageMap() {
+    static constexpr MessageEntry kEntries[] = {
+        msgmap::Command<ID_FILE_SAVE, &CDocument::OnFileSave>(),
+        msgmap::Command<ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs>(),
+    };
+    static constexpr MessageMap kMap{&CCmdTarget::GetThisMessageMap, kEntries};
+    return &kMap;
+}
+
+BOOL CDocument::OnNewDocument() {
+    DeleteContents();
+    m_strPathName.clear();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(const char* lpszPathName) {
+    const std::string path = lpszPathName ? lpszPathName : "";
+    auto opened = textfile::Reader::Open(path);
+    if (const auto* failure = std::get_if<textfile::Failure>(&opened)) {
+        // The document is untouched: its modified flag tells the template so.
+        ReportFileError(*failure, path);
+        return FALSE;
+    }
+    textfile::Reader& file = std::get<textfile::Reader>(opened);
+    CWaitCursor wait;
+    DeleteContents();
+    // Modified while it loads: a load that fails half way has spoilt the old text.
+    SetModifiedFlag(TRUE);
+    CArchive ar(file);
+    Serialize(ar);
+    if (auto failure = file.Close())
+        ar.Abort(*failure);
+    if (ar.GetFailure() != CArchive::Failure::None) {
+        ReportArchiveFailure(ar, path, AFX_IDS_FAILED_TO_OPEN_DOC);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(const char* lpszPathName) {
+    const std::string path = lpszPathName ? lpszPathName : "";
+    CWaitCursor wait;
+    CArchive ar;
+    Serialize(ar);
+    if (ar.GetFailure() != CArchive::Failure::None) {
+        ReportArchiveFailure(ar, path, AFX_IDS_FAILED_TO_SAVE_DOC);
+        return FALSE;
+    }
+    if (auto failure = textfile::Replace(path, ar.Stored())) {
+        ReportFileError(*failure, path);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::SetPathName(const char* lpszPathName) {
+    m_strPathName = lpszPathName ? lpszPathName : "";
+    // Code page 932 cannot hold every name; the frame shows the file system's own.
+    SetTitle(cp932::EncodeUtf8(textfile::FileNameOf(m_strPathName)));
+    if (CWinApp* app = AfxGetApp())
+        app->AddToRecentFileList(m_strPathName);
+}
+
+BOOL CDocument::DoFileSave() {
+    // No path, a file that is gone, or one this user may not write: ask for a new place.
+    if (m_strPathName.empty() || !textfile::IsWritableFile(m_strPathName))
+        return DoSave(nullptr);
+    return DoSave(m_strPathName.c_str());
+}
+
+BOOL CDocument::DoSave(const char* lpszPathName) {
+    std::string path = lpszPathName ? lpszPathName : "";
+    if (path.empty()) {
+        CWinApp* app = AfxGetApp();
+        if (!app)
+            return FALSE;
+        std::string proposed = m_strPathName;
+        if (proposed.empty()) {
+            // The title up to the first character a file name cannot hold.
+            const std::string_view title = m_strTitle.View();
+            const std::string_view name = title.substr(0, title.find_first_of(":/\\"));
+            proposed = cp932::ToUtf8(name).value_or(std::string(name));
+        }
+        const auto chosen = app->Dialogs().FileDialog(
+            false, AppString(AFX_IDS_SAVEFILE, "Save As").View(), proposed);
+        if (!chosen)
+            return FALSE;
+        path = *chosen;
+    }
+    if (!OnSaveDocument(path.c_str()))
+        return FALSE;
+    SetPathName(path.c_str());
+    return TRUE;
+}
+
+BOOL CDocument::SaveModified() {
+    if (!IsModified())
+        return TRUE;
+    int answer;
+    if (!m_strPathName.empty()) {
+        answer = AfxFileMessageBox(AFX_IDS_ASK_TO_SAVE, textfile::FileNameOf(m_strPathName),
+                                   MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    } else {
+        const CString name =
+            m_strTitle.IsEmpty() ? AppString(AFX_IDS_UNTITLED, "Untitled") : m_strTitle;
+        std::string prompt(AppString(AFX_IDS_ASK_TO_SAVE, "Save changes to %1?").View());
+        if (const auto at = prompt.find("%1"); at != std::string::npos)
+            prompt.replace(at, 2, name.View());
+        answer = AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    }
+    switch (answer) {
+    case IDCANCEL:
+        return FALSE;
+    case IDYES:
+        return DoFileSave();
+    default:
+        return TRUE;
+    }
+}
+
+void CDocument::SetTitle(std::string_view title) {
+    m_strTitle = CString(title);
+    if (m_pView)
+        if (CFrameWnd* frame = m_pView->GetParentFrame())
+            frame->OnUpdateFrameTitle(TRUE);
+}

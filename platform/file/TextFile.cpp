@@ -1,0 +1,348 @@
+#include "platform/file/TextFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace textfile {
+
+namespace {
+
+struct ErrnoCause {
+    int err;
+    Cause cause;
+};
+
+// Every errno that opening, reading, writing, syncing, renaming or closing a file can give.
+constexpr ErrnoCause kCauses[] = {
+    {ENOENT, Cause::NotFound},
+    {ENOTDIR, Cause::BadPath},
+    {ENAMETOOLONG, Cause::BadPath},
+    {ELOOP, Cause::BadPath},
+    {EINVAL, Cause::BadPath},
+    {EXDEV, Cause::BadPath},
+    {EACCES, Cause::AccessDenied},
+    {EPERM, Cause::AccessDenied},
+    {EROFS, Cause::AccessDenied},
+    {ENOTEMPTY, Cause::AccessDenied},
+    {EEXIST, Cause::AccessDenied},
+    {EISDIR, Cause::InvalidFile},
+    {ENXIO, Cause::InvalidFile},
+    {ENODEV, Cause::InvalidFile},
+    {EBADF, Cause::InvalidFile},
+    {EOPNOTSUPP, Cause::InvalidFile},
+    {EMFILE, Cause::TooManyOpenFiles},
+    {ENFILE, Cause::TooManyOpenFiles},
+    {EMLINK, Cause::DirectoryFull},
+    {ESPIPE, Cause::BadSeek},
+    {EOVERFLOW, Cause::BadSeek},
+    {EIO, Cause::HardIO},
+    {EBUSY, Cause::SharingViolation},
+    {ETXTBSY, Cause::SharingViolation},
+    {EWOULDBLOCK, Cause::SharingViolation},
+    {ENOLCK, Cause::LockViolation},
+    {EDEADLK, Cause::LockViolation},
+    {ENOSPC, Cause::DiskFull},
+    {EDQUOT, Cause::DiskFull},
+    {EFBIG, Cause::DiskFull},
+};
+
+Failure FromErrno(int err) {
+    return {CauseOfErrno(err), err};
+}
+
+Failure LastError() {
+    return FromErrno(errno);
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do
+        fd = ::open(path, flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Closes on every path out.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { Reset(); }
+    int Get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+    void Reset(int fd = -1) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    int Release() { return std::exchange(m_fd, -1); }
+    // Closes now and says whether the close succeeded.
+    bool Close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path names once its symbolic links are followed (at most as many as the system
+// follows); the path itself where it names no link.
+std::optional<std::string> FollowLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0)
+            return std::nullopt;
+        target.resize(static_cast<std::size_t>(n));
+        path = target.front() == '/' ? target : FolderOf(path) + '/' + target;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+std::optional<Failure> WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return LastError();
+        if (n == 0)
+            return FromErrno(ENOSPC);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return std::nullopt;
+}
+
+// A name in folder for the new file, unlikely to be taken.
+std::string TemporaryName(const std::string& folder, std::string_view fileName, int attempt) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%d.tmp", static_cast<long>(::getpid()), attempt);
+    return folder + "/." + std::string(fileName) + suffix;
+}
+
+// The new file, complete and synced, under a name of its own in the folder; the caller renames
+// it into place.
+struct NewFile {
+    Fd fd;
+    std::string name; // empty while the file has none
+};
+
+// Writes bytes into a new file in folder, with the old file's owner and mode when it had one.
+std::optional<Failure> WriteNewFile(NewFile& out, const std::string& folder,
+                                    std::string_view fileName, std::string_view bytes,
+                                    const struct stat* old) {
+    // An unnamed file vanishes by itself if the writer dies before it is linked in.
+    out.fd.Reset(OpenRetrying(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!out.fd && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return LastError();
+    for (int attempt = 0; !out.fd; ++attempt) {
+        out.name = TemporaryName(folder, fileName, attempt);
+        out.fd.Reset(OpenRetrying(out.name.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!out.fd && (errno != EEXIST || attempt > 100)) {
+            out.name.clear();
+            return LastError();
+        }
+    }
+    if (auto failure = WriteAll(out.fd.Get(), bytes))
+        return failure;
+    if (old) {
+        // Only root may give a file away; a group the user belongs to is kept where it can be.
+        if (::fchown(out.fd.Get(), old->st_uid, old->st_gid) != 0)
+            (void)!::fchown(out.fd.Get(), static_cast<uid_t>(-1), old->st_gid);
+        if (::fchmod(out.fd.Get(), old->st_mode & 07777) != 0)
+            return LastError();
+    }
+    if (::fsync(out.fd.Get()) != 0)
+        return LastError();
+    if (out.name.empty()) {
+        // Linked in under a temporary name; the rename then replaces the old file at once.
+        const std::string self = "/proc/self/fd/" + std::to_string(out.fd.Get());
+        for (int attempt = 0; out.name.empty(); ++attempt) {
+            std::string name = TemporaryName(folder, fileName, attempt);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                out.name = std::move(name);
+            else if (errno != EEXIST || attempt > 100)
+                return LastError();
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Cause CauseOfErrno(int err) {
+    for (const ErrnoCause& c : kCauses)
+        if (c.err == err)
+            return c.cause;
+    return Cause::Generic;
+}
+
+// ---- Reading
+
+std::variant<Reader, Failure> Reader::Open(const std::string& path) {
+    if (path.empty())
+        return FromErrno(ENOENT);
+    // Looked at before it is opened, so that no device is opened at all.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return LastError();
+    if (!S_ISREG(st.st_mode))
+        return Failure{Cause::InvalidFile, 0};
+    Fd fd(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd)
+        return LastError();
+    // The file opened may have taken the name's place meanwhile.
+    if (::fstat(fd.Get(), &st) != 0)
+        return LastError();
+    if (!S_ISREG(st.st_mode))
+        return Failure{Cause::InvalidFile, 0};
+    // Others may read it too, but a copy of the program that is saving it waits for us.
+    if (::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0 && errno != ENOLCK && errno != EINVAL)
+        return LastError();
+    return Reader(fd.Release(), static_cast<std::uint64_t>(st.st_size));
+}
+
+Reader::Reader(Reader&& other) noexcept : m_fd(other.m_fd), m_length(other.m_length) {
+    other.m_fd = -1;
+}
+
+Reader& Reader::operator=(Reader&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_fd = other.m_fd;
+        m_length = other.m_length;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+Reader::~Reader() {
+    Close();
+}
+
+std::variant<std::size_t, Failure> Reader::Read(char* out, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(m_fd, out + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return LastError();
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::optional<Failure> Reader::Close() {
+    if (m_fd < 0)
+        return std::nullopt;
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0)
+        return LastError();
+    return std::nullopt;
+}
+
+// ---- Writing
+
+std::optional<Failure> Replace(const std::string& path, std::string_view bytes,
+                               const std::function<void()>& beforeReplace) {
+    if (path.empty())
+        return FromErrno(ENOENT);
+    const std::optional<std::string> target = FollowLinks(path);
+    if (!target)
+        return LastError();
+    const std::string folder = FolderOf(*target);
+
+    struct stat old {};
+    const bool exists = ::stat(target->c_str(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return LastError();
+    Fd lock;
+    if (exists) {
+        // A file we may not write is not replaced behind its permissions, and only a regular
+        // file is replaced at all.
+        if (!S_ISREG(old.st_mode))
+            return Failure{Cause::InvalidFile, 0};
+        if (::access(target->c_str(), W_OK) != 0)
+            return LastError();
+        // Exclusive against another copy of the program reading or writing it.
+        lock.Reset(OpenRetrying(target->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (lock && ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK &&
+            errno != EINVAL)
+            return LastError();
+    }
+
+    NewFile file;
+    const auto discard = [&](Failure failure) -> std::optional<Failure> {
+        if (!file.name.empty())
+            ::unlink(file.name.c_str());
+        return failure;
+    };
+    if (auto failure =
+            WriteNewFile(file, folder, FileNameOf(*target), bytes, exists ? &old : nullptr))
+        return discard(*failure);
+    if (beforeReplace)
+        beforeReplace();
+    if (::rename(file.name.c_str(), target->c_str()) != 0)
+        return discard(LastError());
+    file.fd.Close();
+    // The new file is in place; a folder that cannot be synced only makes it less durable.
+    if (Fd dir(OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir)
+        ::fsync(dir.Get());
+    return std::nullopt;
+}
+
+// ---- Names
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    const bool hasA = ::stat(a.c_str(), &sa) == 0;
+    const bool hasB = ::stat(b.c_str(), &sb) == 0;
+    if (hasA && hasB)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (hasA != hasB)
+        return false;
+    std::error_code ec;
+    const auto fa = std::filesystem::absolute(a, ec).lexically_normal();
+    const auto fb = std::filesystem::absolute(b, ec).lexically_normal();
+    return !ec && fa == fb;
+}
+
+bool IsWritableFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string_view FileNameOf(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace textfile

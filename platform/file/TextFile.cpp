@@ -142,14 +142,32 @@ std::string TemporaryName(const std::string& folder, std::string_view fileName, 
     return folder + "/." + std::string(fileName) + suffix;
 }
 
-// The new file, complete and synced, under a name of its own in the folder; the caller renames
-// it into place.
+// The new file in the folder: unnamed until it is complete, then under a name of its own, which
+// the caller renames into place.
 struct NewFile {
     Fd fd;
     std::string name; // empty while the file has none
 };
 
-// Writes bytes into a new file in folder, with the old file's owner and mode when it had one.
+// Gives the complete, unnamed file a temporary name in folder.
+std::optional<Failure> LinkNewFile(NewFile& file, const std::string& folder,
+                                   std::string_view fileName) {
+    if (!file.name.empty())
+        return std::nullopt;
+    const std::string self = "/proc/self/fd/" + std::to_string(file.fd.Get());
+    for (int attempt = 0;; ++attempt) {
+        std::string name = TemporaryName(folder, fileName, attempt);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            file.name = std::move(name);
+            return std::nullopt;
+        }
+        if (errno != EEXIST || attempt > 100)
+            return LastError();
+    }
+}
+
+// Writes bytes into a new file in folder, with the old file's owner and mode when it had one, and
+// syncs it.
 std::optional<Failure> WriteNewFile(NewFile& out, const std::string& folder,
                                     std::string_view fileName, std::string_view bytes,
                                     const struct stat* old) {
@@ -177,17 +195,6 @@ std::optional<Failure> WriteNewFile(NewFile& out, const std::string& folder,
     }
     if (::fsync(out.fd.Get()) != 0)
         return LastError();
-    if (out.name.empty()) {
-        // Linked in under a temporary name; the rename then replaces the old file at once.
-        const std::string self = "/proc/self/fd/" + std::to_string(out.fd.Get());
-        for (int attempt = 0; out.name.empty(); ++attempt) {
-            std::string name = TemporaryName(folder, fileName, attempt);
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                out.name = std::move(name);
-            else if (errno != EEXIST || attempt > 100)
-                return LastError();
-        }
-    }
     return std::nullopt;
 }
 
@@ -308,6 +315,8 @@ std::optional<Failure> Replace(const std::string& path, std::string_view bytes,
         return discard(*failure);
     if (beforeReplace)
         beforeReplace();
+    if (auto failure = LinkNewFile(file, folder, FileNameOf(*target)))
+        return discard(*failure);
     if (::rename(file.name.c_str(), target->c_str()) != 0)
         return discard(LastError());
     file.fd.Close();

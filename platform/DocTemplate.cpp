@@ -142,8 +142,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL b
             } else if (!doc->IsModified()) {
                 doc->SetModifiedFlag(wasModified);
             } else {
-                SetDefaultTitle(*doc);
                 doc->OnNewDocument();
+                SetDefaultTitle(*doc);
             }
             return nullptr;
         }

@@ -79,6 +79,21 @@ void SnapToCharacters(QTextCursor& c) {
     c.setPosition(position, QTextCursor::KeepAnchor);
 }
 
+// Lines wrap after their last white space that fits, else at the edge. Qt finds that place
+// again and again along a long run of letters without white space (minutes for a 1 MB line), so
+// a text with such a run wraps at the edge anywhere instead.
+QTextOption::WrapMode WrapModeFor(std::u16string_view text) {
+    constexpr std::size_t kLongestWord = 5000;
+    std::size_t run = 0;
+    for (const char16_t c : text) {
+        // Japanese breaks between its characters; only ASCII letters, digits and signs run on.
+        run = c > u' ' && c < 0x7F ? run + 1 : 0;
+        if (run > kLongestWord)
+            return QTextOption::WrapAnywhere;
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
 std::size_t BlockLength(const QTextBlock& block) {
     return cp932::EncodedLength(View(block.text()));
 }
@@ -392,7 +407,13 @@ void EditControl::SetBytes(std::string_view bytes) {
     // A multiline edit control reports no change for WM_SETTEXT: a new or loaded text must not
     // mark the document modified.
     const bool changedBefore = m_changed;
-    m_widget->setPlainText(ToQt(cp932::Decode(UpToZero(bytes))));
+    const std::u16string text = cp932::Decode(UpToZero(bytes));
+    if (const QTextOption::WrapMode mode = WrapModeFor(text); mode != m_widget->wordWrapMode()) {
+        // Emptied first: the old text is not laid out again in the new mode.
+        m_widget->clear();
+        m_widget->setWordWrapMode(mode);
+    }
+    m_widget->setPlainText(ToQt(text));
     MeasureAllBlocks();
     m_changed = changedBefore;
 }
@@ -465,7 +486,10 @@ void EditControl::Paste() {
     if (!text)
         return;
     // The entering rules: what the code page cannot hold becomes "?", every line break CR LF.
-    ReplaceSelection(cp932::Decode(UpToZero(cp932::Encode(*text))));
+    std::u16string entered = cp932::Decode(UpToZero(cp932::Encode(*text)));
+    if (WrapModeFor(entered) == QTextOption::WrapAnywhere)
+        m_widget->setWordWrapMode(QTextOption::WrapAnywhere);
+    ReplaceSelection(std::move(entered));
 }
 
 void EditControl::Clear() {

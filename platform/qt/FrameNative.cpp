@@ -170,19 +170,17 @@ void FrameNative::UpdateMenu(QMenu& menu) {
     }
 }
 
+void FrameNative::UpdateAllMenus() {
+    const std::vector<QMenu*> menus = m_menus;
+    for (QMenu* menu : menus)
+        UpdateMenu(*menu);
+}
+
 QAction* FrameNative::MenuAction(UINT nID) const {
     for (QMenu* menu : m_menus)
         for (QAction* action : menu->actions())
             if (!action->isSeparator() && !action->menu() && action->data().toUInt() == nID)
                 return action;
-    return nullptr;
-}
-
-QMenu* FrameNative::MenuOf(UINT nID) const {
-    for (QMenu* menu : m_menus)
-        for (QAction* action : menu->actions())
-            if (!action->isSeparator() && !action->menu() && action->data().toUInt() == nID)
-                return menu;
     return nullptr;
 }
 

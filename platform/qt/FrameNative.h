@@ -40,9 +40,9 @@ public:
     void SetClient(QWidget* client);
 
     QAction* MenuAction(UINT nID) const;
-    QMenu* MenuOf(UINT nID) const;
-    // Runs the update handlers of the menu's items: enabled, checked.
+    // Runs the update handlers of the menu's items: enabled, checked; the recent files.
     void UpdateMenu(QMenu& menu);
+    void UpdateAllMenus();
     // Toolbar buttons and status-bar indicators, when the loop runs out of work.
     void IdleUpdate(const LockKeys& locks);
 

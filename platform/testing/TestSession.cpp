@@ -17,9 +17,12 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 
 #include "platform/Dialog.h"
 #include "platform/FrameWnd.h"
@@ -108,10 +111,36 @@ QAction* MenuAction(UINT nID, bool update) {
     FrameNative* frame = MainFrameNative();
     if (!frame)
         return nullptr;
-    QAction* action = frame->MenuAction(nID);
-    if (action && update)
-        frame->UpdateMenu(*frame->MenuOf(nID));
-    return action;
+    // As when the menus open: the recent-file items exist only then.
+    if (update)
+        frame->UpdateAllMenus();
+    return frame->MenuAction(nID);
+}
+
+// A drag and drop as the window system delivers it: to the window, at a point, where Qt finds
+// the widget under it that takes drops.
+Qt::DropAction Drop(CWnd* over, QMimeData& data) {
+    FrameNative* frame = MainFrameNative();
+    if (!frame)
+        return Qt::IgnoreAction;
+    QWidget* target = over && over->Native() ? over->Native()->Widget() : frame->Window();
+    QWindow* window = frame->Window()->windowHandle();
+    if (!window)
+        return Qt::IgnoreAction;
+    const QPointF at =
+        target->mapTo(frame->Window(), QPointF(target->width() / 2.0, target->height() / 2.0));
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    if (!move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(window, &leave);
+        return Qt::IgnoreAction;
+    }
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
 QComboBox* ComboOf(const CWnd& wnd) {
@@ -308,6 +337,30 @@ void TestSession::SetFocus(CWnd& wnd) {
     QWidget* widget = wnd.Native()->Widget();
     QApplication::setActiveWindow(widget->window());
     widget->setFocus(Qt::OtherFocusReason);
+}
+
+void TestSession::DropFiles(const std::vector<std::string>& paths, CWnd* over,
+                            const std::vector<std::string>& otherUrls) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+        urls.append(QUrl::fromLocalFile(FromPath(path)));
+    for (const std::string& url : otherUrls)
+        urls.append(QUrl(QString::fromStdString(url)));
+    data.setUrls(urls);
+    if (!over)
+        if (CFrameWnd* frame = MainFrame())
+            over = frame->GetActiveView();
+    Drop(over, data);
+    Pump();
+}
+
+bool TestSession::DropText(std::string_view utf8, CWnd& over) {
+    QMimeData data;
+    data.setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    const bool taken = Drop(&over, data) != Qt::IgnoreAction;
+    Pump();
+    return taken;
 }
 
 void TestSession::DragBarBackground(CWnd& bar, int dx, int dy) {

@@ -50,6 +50,12 @@ public:
 
     // A click on the toolbar button of the command; FALSE when it is disabled or missing.
     BOOL ClickToolbarButton(UINT nID);
+    // Files (paths in the system's bytes) dragged from a file manager and dropped on the
+    // window, over the given window's middle (the text area by default); other URLs beside them.
+    void DropFiles(const std::vector<std::string>& paths, CWnd* over = nullptr,
+                   const std::vector<std::string>& otherUrls = {});
+    // A text, not a file, dragged and dropped over the given window; true when it was taken.
+    bool DropText(std::string_view utf8, CWnd& over);
     // Drags a control bar by its background (a point no control covers) by dx, dy pixels.
     void DragBarBackground(CWnd& bar, int dx, int dy);
     // Chooses item nIndex of a combo box as a user would (CBN_SELCHANGE follows).

@@ -1,0 +1,345 @@
+// Opening and saving files through the running application: exact bytes, the failures a user
+// meets, the save prompt, the titles.
+
+#include "tests/support/AppTest.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Put(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class DocumentTest : public AppTest {
+protected:
+    void SetUp() override {
+        Start();
+        dir = session.ConfigHome() / "files";
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        for (const fs::path& m : mounts)
+            ::umount2(m.c_str(), MNT_DETACH);
+    }
+
+    // Opens the file through File, Open, as a user would.
+    void Open(const fs::path& path) {
+        session.Dialogs().paths.push_back(path.string());
+        ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_OPEN));
+        session.Pump();
+    }
+    void Save() {
+        ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_SAVE));
+        session.Pump();
+    }
+    CDocument& Doc() { return *View().GetDocument(); }
+    std::string Title() { return session.WindowText(Frame()); }
+    // The texts of the message boxes and the kinds of the other dialogs asked, in order.
+    std::vector<std::string> Asked() {
+        std::vector<std::string> out;
+        for (const auto& a : session.Dialogs().asked)
+            out.push_back(a.kind == "message" ? a.text : a.kind + " " + a.text);
+        session.Dialogs().asked.clear();
+        return out;
+    }
+    // A tmpfs mounted at dir/name; false where this user cannot mount one.
+    bool MountTmpfs(const std::string& name, const char* options) {
+        const fs::path at = dir / name;
+        fs::create_directory(at);
+        if (::geteuid() != 0 || ::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0)
+            return false;
+        mounts.push_back(at);
+        return true;
+    }
+
+    fs::path dir;
+    std::vector<fs::path> mounts;
+};
+
+TEST_F(DocumentTest, FilesLoadCountAndSaveBackByteForByte) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string half; // the label after opening
+        std::string saved;
+    };
+    const std::string big(1048575, 'x');
+    const Case cases[] = {
+        {"a byte-order mark counts", "\xEF\xBB\xBF\x82\xA0", "半角= 5", "\xEF\xBB\xBF\x82\xA0"},
+        {"lone LF and CR stay", "a\nb\rc\r\n", "半角= 7", "a\nb\rc\r\n"},
+        {"bytes that are no code page 932", "\x82\x80\xFD\xFE\xFF\x81", "半角= 6",
+         "\x82\x80\xFD\xFE\xFF\x81"},
+        {"duplicate codes", "\x87\x90\xFA\x54\xEE\xF9\xED\x40", "半角= 8",
+         "\x87\x90\xFA\x54\xEE\xF9\xED\x40"},
+        {"a zero byte ends the text", std::string("abcde\0fgh", 9), "半角= 5", "abcde"},
+        {"the longest file", big, "半角= 1048575", big},
+        {"an empty file", "", "半角= 1048575", ""}, // the labels keep the last count
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "case" + std::to_string(++n) + ".txt";
+        const fs::path file = dir / name;
+        Put(file, c.bytes);
+        Open(file);
+        EXPECT_EQ(Asked(), std::vector<std::string>{"open "});
+        EXPECT_EQ(HalfLabel(), c.half);
+        EXPECT_EQ(Title(), name + " - カウンテラ");
+        EXPECT_FALSE(Doc().IsModified());
+        // Saved unchanged, so that the file is written anew from the text.
+        fs::remove(file);
+        session.Dialogs().paths.push_back(file.string());
+        Save();
+        Asked();
+        EXPECT_TRUE(Slurp(file) == c.saved) << Slurp(file).size() << " bytes";
+    }
+}
+
+TEST_F(DocumentTest, AFileTooLargeLeavesANewUntitledDocument) {
+    Type("abc");
+    Put(dir / "large.txt", std::string(1048576, 'x'));
+    session.Dialogs().answers = {IDNO}; // discard "abc"
+    Open(dir / "large.txt");
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"open ", "Save changes to Untitled?",
+                                                 "The file is too large to open."}));
+    EXPECT_EQ(Title(), "Untitled - カウンテラ");
+    EXPECT_EQ(Text(), "");
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_TRUE(Doc().GetPathName().empty());
+}
+
+TEST_F(DocumentTest, AFileShorterThanItsSizeIsAnUnexpectedFormat) {
+    // A kernel file says 4096 bytes and has a handful.
+    const fs::path shrinking = "/sys/devices/system/cpu/online";
+    std::error_code ec;
+    if (fs::file_size(shrinking, ec) <= Slurp(shrinking).size())
+        GTEST_SKIP() << shrinking << " tells its true size here";
+    Put(dir / "a.txt", "aaa");
+    Open(dir / "a.txt");
+    Asked();
+    Open(shrinking);
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"open ", "Unexpected file format."}));
+    EXPECT_EQ(Title(), "Untitled - カウンテラ");
+    EXPECT_EQ(Text(), "");
+}
+
+TEST_F(DocumentTest, AFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
+    Put(dir / "a.txt", "aaa");
+    Open(dir / "a.txt");
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        fs::path path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing", dir / "missing.txt", (dir / "missing.txt").string() + " was not found."},
+        {"a folder", dir / "folder", (dir / "folder").string() + " is not a regular file."},
+        {"a FIFO, without waiting for a writer", dir / "fifo",
+         (dir / "fifo").string() + " is not a regular file."},
+        {"a device", "/dev/zero", "/dev/zero is not a regular file."},
+    };
+    for (const bool modified : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (modified ? ", modified" : ""));
+            Asked();
+            if (modified) {
+                Type("b");
+                session.Dialogs().answers = {IDNO};
+            }
+            const std::string text = Text();
+            Open(c.path);
+            std::vector<std::string> expected{"open "};
+            if (modified)
+                expected.push_back("Save changes to a.txt?");
+            expected.push_back(c.message);
+            EXPECT_EQ(Asked(), expected);
+            EXPECT_EQ(Text(), text);
+            EXPECT_EQ(Title(), "a.txt - カウンテラ");
+            EXPECT_EQ(Doc().IsModified() != FALSE, modified);
+            EXPECT_EQ(Doc().GetPathName(), (dir / "a.txt").string());
+        }
+    }
+}
+
+TEST_F(DocumentTest, SaveAsksForAPlaceWhereItCannotWrite) {
+    // A new document: Save As with "Untitled" proposed; the name is taken as typed.
+    Type("new");
+    session.Dialogs().paths.push_back((dir / "memo").string());
+    Save();
+    EXPECT_EQ(Asked(), std::vector<std::string>{"save Untitled"});
+    EXPECT_EQ(Slurp(dir / "memo"), "new");
+    EXPECT_EQ(Title(), "memo - カウンテラ");
+
+    // A file that has been deleted meanwhile.
+    Type("!");
+    fs::remove(dir / "memo");
+    session.Dialogs().paths.push_back((dir / "again").string());
+    Save();
+    EXPECT_EQ(Asked(), std::vector<std::string>{"save " + (dir / "memo").string()});
+    EXPECT_EQ(Slurp(dir / "again"), "new!");
+
+    // A file on a file system that has become read-only.
+    if (!MountTmpfs("ro", "size=64k"))
+        return;
+    Put(dir / "ro" / "r.txt", "kept");
+    Open(dir / "ro" / "r.txt");
+    Type("?");
+    ASSERT_EQ(::mount("tmpfs", (dir / "ro").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    Asked();
+    session.Dialogs().paths.push_back(std::nullopt); // cancelled
+    Save();
+    EXPECT_EQ(Asked(), std::vector<std::string>{"save " + (dir / "ro" / "r.txt").string()});
+    EXPECT_EQ(Slurp(dir / "ro" / "r.txt"), "kept");
+    EXPECT_TRUE(Doc().IsModified());
+}
+
+TEST_F(DocumentTest, AFailedSaveKeepsTheFileAndTheDocument) {
+    if (!MountTmpfs("disk", "size=64k"))
+        GTEST_SKIP() << "a 64 KiB tmpfs needs root";
+    const fs::path file = dir / "disk" / "memo.txt";
+    Put(file, "the old text");
+    Open(file);
+    SetText(std::string(100000, 'a'));
+    Type("b");
+    Asked();
+    Save();
+    EXPECT_EQ(Asked(),
+              std::vector<std::string>{"Disk full while accessing " + file.string() + "."});
+    EXPECT_EQ(session.Dialogs().asked.size(), 0u);
+    EXPECT_EQ(Slurp(file), "the old text");
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().GetPathName(), file.string());
+    EXPECT_EQ(Title(), "memo.txt - カウンテラ");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "disk"), fs::directory_iterator()), 1);
+}
+
+TEST_F(DocumentTest, TheFileOpenAlreadyIsOnlyBroughtToTheFront) {
+    Put(dir / "memo", "lower");
+    Put(dir / "Memo", "upper");
+    fs::create_symlink("memo", dir / "link");
+    Open(dir / "memo");
+    Type("!");
+    Asked();
+    const std::string typed = Text();
+    for (const fs::path& same : {dir / "memo", dir / "link", dir / "." / "memo"}) {
+        SCOPED_TRACE(same.string());
+        Open(same);
+        EXPECT_EQ(Asked(), std::vector<std::string>{"open "});
+        EXPECT_EQ(Text(), typed);
+        EXPECT_TRUE(Doc().IsModified());
+    }
+    // A name that differs in case is another file here.
+    session.Dialogs().answers = {IDNO};
+    Open(dir / "Memo");
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"open ", "Save changes to memo?"}));
+    EXPECT_EQ(Text(), "upper");
+}
+
+TEST_F(DocumentTest, TheSavePromptDecidesWhatHappensToTheChanges) {
+    Put(dir / "other.txt", "other");
+    struct Case {
+        const char* name;
+        std::vector<int> answers;
+        std::vector<std::optional<std::string>> paths; // after the Open dialog's
+        std::string text;                              // afterwards
+        std::vector<std::string> asked;
+    };
+    const std::string saved = (dir / "saved.txt").string();
+    const Case cases[] = {
+        {"Cancel keeps everything", {IDCANCEL}, {}, "typed", {"Save changes to Untitled?"}},
+        {"No discards", {IDNO}, {}, "", {"Save changes to Untitled?"}},
+        {"Yes asks where, and saves",
+         {IDYES},
+         {saved},
+         "",
+         {"Save changes to Untitled?", "save Untitled"}},
+        {"a cancelled Save As abandons the action",
+         {IDYES},
+         {std::nullopt},
+         "typed",
+         {"Save changes to Untitled?", "save Untitled"}},
+    };
+    for (const UINT action : {ID_FILE_NEW, ID_FILE_OPEN}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (action == ID_FILE_NEW ? ", New" : ", Open"));
+            session.Dialogs().answers = {IDNO};
+            ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_NEW));
+            fs::remove(saved);
+            Type("typed");
+            Asked();
+            session.Dialogs().answers = {c.answers.begin(), c.answers.end()};
+            std::vector<std::string> asked = c.asked;
+            if (action == ID_FILE_OPEN) {
+                session.Dialogs().paths.push_back((dir / "other.txt").string());
+                asked.insert(asked.begin(), "open ");
+            }
+            for (const auto& p : c.paths)
+                session.Dialogs().paths.push_back(p);
+            ASSERT_TRUE(session.ChooseMenuItem(action));
+            session.Pump();
+            EXPECT_EQ(Asked(), asked);
+            const bool carriedOut = c.text != "typed";
+            EXPECT_EQ(Text(), carriedOut && action == ID_FILE_OPEN ? "other" : c.text);
+            if (!c.paths.empty() && c.paths.front()) {
+                EXPECT_EQ(Slurp(saved), "typed");
+            }
+        }
+    }
+}
+
+TEST_F(DocumentTest, ClosingWithChangesAsksFirst) {
+    Type("typed");
+    session.Dialogs().answers = {IDCANCEL};
+    Frame().SendMessage(WM_CLOSE);
+    session.Pump();
+    EXPECT_EQ(Asked(), std::vector<std::string>{"Save changes to Untitled?"});
+    ASSERT_NE(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(Text(), "typed");
+
+    session.Dialogs().answers = {IDYES};
+    session.Dialogs().paths.push_back((dir / "closed.txt").string());
+    ASSERT_TRUE(session.ChooseMenuItem(ID_APP_EXIT));
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(Slurp(dir / "closed.txt"), "typed");
+}
+
+TEST_F(DocumentTest, NamesBeyondCodePage932AreShownAsTheFileSystemHasThem) {
+    const fs::path file = dir / "é😀メモ.txt";
+    Put(file, "\x82\xA0");
+    Open(file);
+    EXPECT_EQ(Title(), "é😀メモ.txt - カウンテラ");
+    EXPECT_EQ(Text(), "あ");
+    Type("い"); // at the caret, at the start
+    Save();
+    EXPECT_EQ(Slurp(file), "\x82\xA2\x82\xA0");
+    EXPECT_NE(session.MenuItemText(ID_FILE_MRU_FILE1)->find("é😀メモ.txt"), std::string::npos);
+
+    Type("う");
+    Asked();
+    session.Dialogs().answers = {IDCANCEL};
+    Open(dir / "ü.txt");
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"open ", "Save changes to é😀メモ.txt?"}));
+    session.Dialogs().answers = {IDNO};
+    Open(dir / "ü.txt");
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"open ", "Save changes to é😀メモ.txt?",
+                                                 (dir / "ü.txt").string() + " was not found."}));
+}
+
+} // namespace

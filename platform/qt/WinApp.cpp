@@ -135,6 +135,7 @@ const MessageMap* CWinApp::GetThisMessageMap() {
 void CWinApp::BeginSession(const res::ResourceSet& resources, std::vector<std::string> argv) {
     m_pResources = &resources;
     m_argv = std::move(argv);
+    m_nExitStatus = 0;
     m_pszAppName = m_strGivenName;
     if (m_pszAppName.IsEmpty()) {
         if (const auto title = LoadString(AFX_IDS_APP_TITLE))

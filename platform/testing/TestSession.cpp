@@ -493,7 +493,7 @@ void TestSession::HighlightMenuItem(UINT nID) {
 }
 
 std::optional<std::string> TestSession::MenuItemText(UINT nID) const {
-    QAction* action = MenuAction(nID, false);
+    QAction* action = MenuAction(nID, true);
     if (!action)
         return std::nullopt;
     return Utf8(action->text());

@@ -6,7 +6,6 @@ ranvel=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 1280x800
 
-export XDG_CONFIG_HOME=$work/config
 export QT_QPA_PLATFORM=xcb
 "$ranvel" >"$work/app.log" 2>&1 &
 app=$!

@@ -9,6 +9,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Nothing here may reach the user's own settings or state.
+export XDG_CONFIG_HOME=$work/config
+export XDG_STATE_HOME=$work/state
 fail() {
     echo "smoke: $*" >&2
     [ -f "$work/app.log" ] && sed 's/^/smoke: app: /' "$work/app.log" >&2

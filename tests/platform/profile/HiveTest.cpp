@@ -114,12 +114,10 @@ std::string PathOf(std::size_t levels, const std::string& name) {
 TEST(Keys, KeepTheRegistrysBoundsOnDepthAndNameLength) {
     const std::string a = "a";
     const std::string longest(profile::kMaxKeyNameLength, 'n');
-    const std::string longestKana = [] {
-        std::string s;
-        for (std::size_t i = 0; i < profile::kMaxKeyNameLength; ++i)
-            s += Sj("あ"_sj);
-        return s;
-    }();
+    const std::string kana = Sj("あ"_sj);
+    std::string longestKana;
+    for (std::size_t i = 0; i < profile::kMaxKeyNameLength; ++i)
+        longestKana += kana;
     struct Case {
         const char* name;
         std::string path;

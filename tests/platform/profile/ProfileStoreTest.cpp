@@ -172,6 +172,22 @@ TEST_F(StoreFiles, RefusesWhatIsNoProfileWithoutHangingOrTouchingIt) {
          ": larger than 256 KiB"},
         {"a header 100,000 levels deep", [&] { WriteBytes(file, DeepHeader(100'000)); },
          ":1: the profile is damaged: a key lies deeper than 512 levels"},
+        {"30,000 values in one key",
+         [&] {
+             std::string text = "[software\\v]\n";
+             for (int i = 0; i < 30'000; ++i)
+                 text += "\"v" + std::to_string(i) + "\" = dword:00000000\n";
+             WriteBytes(file, text);
+         },
+         ": larger than 256 KiB"},
+        {"100,000 subkeys",
+         [&] {
+             std::string text;
+             for (int i = 0; i < 100'000; ++i)
+                 text += "[k" + std::to_string(i) + "]\n";
+             WriteBytes(file, text);
+         },
+         ": larger than 256 KiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -235,12 +235,13 @@ ProfileStore::ReadStatus ProfileStore::ReadText(std::string& text) {
 std::shared_ptr<Hive> ProfileStore::HiveOf(std::string text) {
     if (m_kept && m_kept->text == text)
         return m_kept->hive;
-    m_kept.reset();
     ParseResult parsed = Hive::Parse(text);
     if (!parsed.hive) {
         Report(m_file.string() + ':' + std::to_string(parsed.error.line),
                "the profile is damaged: " + parsed.error.reason,
                "the profile is left as it is and settings are not saved");
+        // Kept too, so that the reads of a start parse a damaged file once as well.
+        m_kept = Kept{std::move(text), nullptr};
         return nullptr;
     }
     m_kept = Kept{std::move(text), std::make_shared<Hive>(std::move(*parsed.hive))};

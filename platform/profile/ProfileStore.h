@@ -63,7 +63,7 @@ private:
     // The file's bytes, or why there are none (said when the file is refused).
     ReadStatus ReadText(std::string& text);
     // The hive of the file's bytes: the one kept when they are the same, else parsed and kept;
-    // nullptr (said) when they do not parse.
+    // nullptr (said once) when they do not parse.
     std::shared_ptr<Hive> HiveOf(std::string text);
     void Report(std::string_view where, std::string_view cause, std::string_view consequence);
     // Reports and gives false.
@@ -75,7 +75,7 @@ private:
     bool m_reported = false;
     struct Kept {
         std::string text;
-        std::shared_ptr<Hive> hive;
+        std::shared_ptr<Hive> hive; // nullptr when the text does not parse
     };
     std::optional<Kept> m_kept;
 };

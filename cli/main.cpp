@@ -34,17 +34,17 @@ A text ends at its first zero byte.
   --utf8        read UTF-8 text and count it as it would be once entered into the editor:
                 every line break (LF, CR LF or CR) counts 2, a character that code page 932
                 lacks counts 1 (it enters as "?"); a byte order mark at the start counts nothing
-  --limit TEXT  also hold each count against the limit TEXT and show the message
+  --limit N     also hold each count against the limit N and show the message. N is a
+                decimal number with an optional sign, wrapped to 32 bits as the editor's
+                limit box reads it: 4294967305 is 9, 2147483648 is -2147483648. Anything
+                else in N is an error.
   -h, --help    show this help and exit
   --version     show the version and exit
 
 Exit status: 0 when every text is within the limit or exactly at it, 1 when one is over it,
-2 on an error (the other inputs are still counted).
+2 on an error (the other inputs are still counted). A text longer than 2147483647 half-width
+units is an error, and is read no further.
 )";
-
-void Write(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
 
 void Complain(std::string_view cause) {
     // Keep the order the user sees when both streams go to one terminal.
@@ -76,6 +76,32 @@ std::string_view ColourName(COLORREF colour) {
     }
 }
 
+// Standard output, which can fail as any file can: a full disk, /dev/full, a full pipe that does
+// not block. The first failure is kept for the end, where it makes the run an error.
+class Output {
+public:
+    void Write(std::string_view text) {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+            Failed();
+    }
+    // The exit status once everything is written: `status`, or 2 when a write failed.
+    int Finish(int status) {
+        if (std::fflush(stdout) != 0)
+            Failed();
+        if (m_error == 0)
+            return status;
+        Complain(std::string("standard output: ") + std::strerror(m_error));
+        return 2;
+    }
+
+private:
+    void Failed() {
+        if (m_error == 0)
+            m_error = errno != 0 ? errno : EIO;
+    }
+    int m_error = 0;
+};
+
 // A count, or the cause of the failure.
 using Counted = std::variant<std::int64_t, std::string>;
 
@@ -95,9 +121,12 @@ private:
     bool m_owned;
 };
 
+constexpr std::int64_t kLongest = std::numeric_limits<std::int32_t>::max();
+
+// Reads until the text ends or is already too long to count, so that endless input ends too.
 template <typename Counter>
 std::optional<std::string> ReadInto(int fd, Counter& counter, std::span<char> buffer) {
-    while (!counter.Done()) {
+    while (!counter.Done() && counter.Count() <= kLongest) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0) {
             if (errno == EINTR)
@@ -137,8 +166,8 @@ Counted CountInput(std::string_view input, bool utf8, std::span<char> buffer) {
             return *failure;
         count = counter.Count();
     }
-    if (count > std::numeric_limits<std::int32_t>::max())
-        return "longer than 2147483647 half-width units";
+    if (count > kLongest)
+        return "longer than " + std::to_string(kLongest) + " half-width units";
     return count;
 }
 
@@ -152,13 +181,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     Options& options = std::get<Options>(parsed);
+    Output output;
     if (options.help) {
-        Write(kHelp);
-        return 0;
+        output.Write(kHelp);
+        return output.Finish(0);
     }
     if (options.version) {
-        Write("ranvel-count " RANVEL_VERSION "\n");
-        return 0;
+        output.Write("ranvel-count " RANVEL_VERSION "\n");
+        return output.Finish(0);
     }
     if (options.inputs.empty())
         options.inputs.emplace_back(kStdinName);
@@ -187,11 +217,7 @@ int main(int argc, char** argv) {
             out += Utf8(message.text) + " (" + std::string(ColourName(message.colour)) + ")\n";
             over = over || count > *options.limit;
         }
-        Write(out);
+        output.Write(out);
     }
-    if (std::fflush(stdout) != 0) {
-        Complain(std::string("standard output: ") + std::strerror(errno));
-        return 2;
-    }
-    return failed ? 2 : over ? 1 : 0;
+    return output.Finish(failed ? 2 : over ? 1 : 0);
 }

@@ -5,6 +5,7 @@
 
 class CToolBar : public CControlBar {
 public:
+    using CWnd::CreateEx;
     BOOL CreateEx(CWnd* pParentWnd, UINT dwCtrlStyle, UINT dwStyle, const CRect& rcBorders,
                   UINT nID);
     // Buttons, separators, images (system colours mapped), tooltips and prompts from the

@@ -48,15 +48,25 @@ bool AppProfile::Pointed() const {
            IsValidPath(m_appName);
 }
 
-Key* AppProfile::SectionKey(Hive& hive, std::string_view section, bool create,
-                            bool& created) const {
+const Key* AppProfile::FindSection(const Hive& hive, std::string_view section) const {
+    const Key* key = hive.Root().FindSubkey(kSoftware);
+    for (std::string_view path :
+         std::array{std::string_view(m_registryKey), std::string_view(m_appName), section}) {
+        if (!key)
+            return nullptr;
+        key = key->Open(path);
+    }
+    return key;
+}
+
+Key* AppProfile::SectionKey(Hive& hive, std::string_view section, bool& created) const {
     Key* key = hive.Root().FindSubkey(kSoftware);
     for (std::string_view path :
          std::array{std::string_view(m_registryKey), std::string_view(m_appName), section}) {
         if (!key)
             return nullptr;
         Key* next = key->Open(path);
-        if (!next && create) {
+        if (!next) {
             next = key->Create(path);
             created = created || next != nullptr;
         }
@@ -68,19 +78,21 @@ Key* AppProfile::SectionKey(Hive& hive, std::string_view section, bool create,
 std::optional<Value> AppProfile::ReadValue(std::string_view section, std::string_view entry) {
     if (!Pointed() || !IsValidPath(section))
         return std::nullopt;
-    auto hive = m_store->Read();
-    if (!hive || !hive->Root().FindSubkey(kSoftware))
-        return std::nullopt;
-    bool created = false;
-    if (const Key* key = SectionKey(*hive, section, false, created)) {
-        const Value* value = key->FindValue(entry);
-        return value ? std::optional<Value>(*value) : std::nullopt;
+    {
+        const auto hive = m_store->Read();
+        if (!hive || !hive->Root().FindSubkey(kSoftware))
+            return std::nullopt;
+        if (const Key* key = FindSection(*hive, section)) {
+            const Value* value = key->FindValue(entry);
+            return value ? std::optional<Value>(*value) : std::nullopt;
+        }
     }
     // Some level is missing: create it under the lock, and read what the file holds by then.
     std::optional<Value> found;
     bool reached = false;
+    bool created = false;
     bool written = m_store->Update([&](Hive& fresh) {
-        Key* key = SectionKey(fresh, section, true, created);
+        Key* key = SectionKey(fresh, section, created);
         if (!key)
             return false;
         reached = true;
@@ -98,12 +110,15 @@ bool AppProfile::ChangeSection(std::string_view section,
     bool reached = false;
     bool written = m_store->Update([&](Hive& hive) {
         bool created = false;
-        Key* key = SectionKey(hive, section, true, created);
+        Key* key = SectionKey(hive, section, created);
         if (!key)
             return false;
         reached = true;
         return change(*key) || created;
     });
+    if (written && !reached)
+        m_store->ReportUnsaved("the profile holds no key \"software\", which the program never "
+                               "makes");
     return written && reached;
 }
 

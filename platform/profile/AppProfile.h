@@ -50,8 +50,9 @@ public:
 
 private:
     bool Pointed() const;
-    profile::Key* SectionKey(profile::Hive& hive, std::string_view section, bool create,
-                             bool& created) const;
+    const profile::Key* FindSection(const profile::Hive& hive, std::string_view section) const;
+    // The section's key, made with its levels where missing (`created` says so).
+    profile::Key* SectionKey(profile::Hive& hive, std::string_view section, bool& created) const;
     std::optional<profile::Value> ReadValue(std::string_view section, std::string_view entry);
     bool WriteValue(std::string_view section, std::string_view entry, std::uint32_t type,
                     std::string_view data);

@@ -11,8 +11,9 @@
 // and a quote or backslash of the text itself \" and \\. A key name that cannot appear bare is
 // quoted in its header. dword: is a 4-byte REG_DWORD as a number in hex; sz:"..." is a REG_SZ
 // whose data are the text plus one zero byte; hex(type): gives the bytes of anything else.
-
-#include <set>
+//
+// A file may be edited by hand, but the program writes it anew at every change from what it
+// parsed, so comments and blank lines do not survive; the file's first lines say so.
 
 #include "platform/profile/Hive.h"
 #include "platform/text/Cp932.h"
@@ -25,9 +26,10 @@ constexpr unsigned char Byte(char c) {
     return static_cast<unsigned char>(c);
 }
 constexpr char kHex[] = "0123456789abcdef";
-constexpr std::string_view kFirstLine =
+constexpr std::string_view kFirstLines =
     "; ranvel user profile, UTF-8. Values: dword:<8 hex digits>, sz:\"<text>\", "
-    "hex(<type>):<bytes>\n";
+    "hex(<type>):<bytes>\n"
+    "; ranvel rewrites this file at every change: comments and blank lines are not kept.\n";
 
 constexpr bool IsTrailByte(unsigned char b) {
     return b >= 0x40 && b <= 0xFC && b != 0x7F;
@@ -150,16 +152,22 @@ void AppendValue(std::string& out, const Value& value) {
     out += '\n';
 }
 
-void AppendKey(std::string& out, const Key& key, const std::string& path) {
+// `path` is the key's path, and is again on return: one buffer serves the whole walk, which
+// goes no deeper than kMaxDepth.
+void AppendKey(std::string& out, const Key& key, std::string& path) {
     if (!key.Values().empty() || key.Subkeys().empty()) {
-        out += "\n[" + path + "]\n";
+        out += "\n[";
+        out += path;
+        out += "]\n";
         for (const Value& value : key.Values())
             AppendValue(out, value);
     }
     for (const Key& sub : key.Subkeys()) {
-        std::string subPath = path + '\\';
-        AppendKeyName(subPath, sub.Name());
-        AppendKey(out, sub, subPath);
+        const std::size_t length = path.size();
+        path += '\\';
+        AppendKeyName(path, sub.Name());
+        AppendKey(out, sub, path);
+        path.resize(length);
     }
 }
 
@@ -173,6 +181,10 @@ constexpr int HexDigit(char c) {
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+constexpr bool IsPlainAscii(unsigned char b) {
+    return b >= 0x20 && b < 0x7F;
 }
 
 constexpr bool IsBlank(char c) {
@@ -209,16 +221,18 @@ public:
     // Characters as they stand, up to (not including) a byte in `stops` or the end; UTF-8 runs
     // become code page 932.
     std::optional<std::string> Plain(std::string_view stops, std::string& out) {
-        while (!AtEnd() && stops.find(m_line[m_pos]) == std::string_view::npos) {
-            unsigned char b = Byte(m_line[m_pos]);
-            if (b < 0x20 || b == 0x7F)
-                return "a control character stands in a name or text (write it as \\xHH)";
-            if (b < 0x80) {
-                out += static_cast<char>(b);
-                ++m_pos;
-                continue;
-            }
+        while (!AtEnd()) {
+            // A run of printable ASCII goes over in one piece.
             std::size_t end = m_pos;
+            while (end < m_line.size() && IsPlainAscii(Byte(m_line[end])) &&
+                   stops.find(m_line[end]) == std::string_view::npos)
+                ++end;
+            out.append(m_line, m_pos, end - m_pos);
+            m_pos = end;
+            if (AtEnd() || stops.find(m_line[m_pos]) != std::string_view::npos)
+                return std::nullopt;
+            if (Byte(m_line[m_pos]) < 0x80)
+                return "a control character stands in a name or text (write it as \\xHH)";
             while (end < m_line.size() && Byte(m_line[end]) >= 0x80)
                 ++end;
             auto bytes = cp932::FromUtf8(m_line.substr(m_pos, end - m_pos));
@@ -310,18 +324,28 @@ private:
     std::size_t m_pos = 0;
 };
 
-std::optional<std::string> ParseHeader(std::string_view line, std::vector<std::string>& names) {
+// Walks the header's path from the root, making the keys that are missing: `key` becomes the key
+// it names. What it made before it failed does not matter, since a failure ends the parse.
+std::optional<std::string> ParseHeader(std::string_view line, Key& root, std::string& name,
+                                       Key*& key) {
     if (line.size() < 2 || line.back() != ']')
         return "a key header ends with ]";
     LineReader reader(line.substr(1, line.size() - 2));
+    key = &root;
     while (true) {
-        std::string name;
+        name.clear();
         auto error = reader.Peek() == '"' ? reader.Quoted(name) : reader.Plain("\\", name);
         if (error)
             return error;
-        if (!Key::IsValidName(name))
-            return "a key name is empty or holds a backslash of its own";
-        names.push_back(std::move(name));
+        if (!Key::IsValidName(name)) {
+            auto split = SplitKeyPath(name);
+            if (!split || split->size() != 1)
+                return "a key name is empty or holds a backslash of its own";
+            return "a key name is longer than " + std::to_string(kMaxKeyNameLength) + " characters";
+        }
+        if (key->Depth() == kMaxDepth)
+            return "a key lies deeper than " + std::to_string(kMaxDepth) + " levels";
+        key = key->CreateSubkey(name);
         if (reader.AtEnd())
             return std::nullopt;
         if (!reader.Take("\\"))
@@ -359,32 +383,15 @@ std::optional<std::string> ParseValue(std::string_view line, Value& value) {
     return error;
 }
 
-// The same key, however its names are spelt.
-std::string FoldedPath(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names) {
-        out += std::to_string(name.size()) + ':';
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            unsigned char b = Byte(name[i]);
-            if (cp932::IsLeadByte(b) && i + 1 < name.size()) {
-                out += name.substr(i, 2);
-                ++i;
-            } else {
-                out += static_cast<char>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
-            }
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::string Hive::Serialize() const {
-    std::string out(kFirstLine);
+    std::string out(kFirstLines);
     for (const Value& value : m_root.Values())
         AppendValue(out, value);
+    std::string path;
     for (const Key& sub : m_root.Subkeys()) {
-        std::string path;
+        path.clear();
         AppendKeyName(path, sub.Name());
         AppendKey(out, sub, path);
     }
@@ -396,7 +403,7 @@ ParseResult Hive::Parse(std::string_view text) {
         text.remove_prefix(3);
     Hive hive;
     Key* current = &hive.m_root;
-    std::set<std::string> headers;
+    std::string name; // one buffer for the names of all headers
     std::size_t lineNumber = 0;
     auto fail = [&lineNumber](std::string reason) {
         return ParseResult{std::nullopt, {lineNumber, std::move(reason)}};
@@ -412,21 +419,17 @@ ParseResult Hive::Parse(std::string_view text) {
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
-            std::vector<std::string> names;
-            if (auto error = ParseHeader(line, names))
+            if (auto error = ParseHeader(line, hive.m_root, name, current))
                 return fail(std::move(*error));
-            if (!headers.insert(FoldedPath(names)).second)
+            if (current->m_headed)
                 return fail("this key has a header already");
-            current = &hive.m_root;
-            for (const std::string& name : names)
-                current = current->CreateSubkey(name);
+            current->m_headed = true;
         } else if (line.front() == '"') {
             Value value;
             if (auto error = ParseValue(line, value))
                 return fail(std::move(*error));
-            if (current->FindValue(value.name))
+            if (current->AddValue(value.name, value.type, value.data))
                 return fail("this value is given twice in its key");
-            current->SetValue(value.name, value.type, value.data);
         } else {
             return fail("a line is a key header [...], a value \"name\" = ..., a comment ; or "
                         "blank");

@@ -251,7 +251,8 @@ std::size_t EncodedLength(std::u16string_view text) {
         const unsigned a = lengths[w & 0xFFFF], b = lengths[w >> 16 & 0xFFFF],
                        c = lengths[w >> 32 & 0xFFFF], d = lengths[w >> 48];
         if (((a | b | c | d) & kJoinsNext) != 0) [[unlikely]] {
-            for (const std::size_t end = i + 4; i < end;)
+            const std::size_t end = i + 4;
+            while (i < end)
                 step();
         } else {
             total += a + b + c + d;

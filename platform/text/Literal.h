@@ -26,7 +26,10 @@ template <std::size_t N> struct StaticText {
     constexpr operator std::string_view() const { return View(); }
 };
 
-consteval std::uint16_t EncodeForLiteral(char32_t c) {
+// constexpr, not consteval: clang 14 takes a consteval call inside a consteval template for an
+// immediate invocation of its own and refuses its non-constant argument. Only ToCp932 calls it,
+// so it still runs at compile time, and a character the code page lacks still fails the build.
+constexpr std::uint16_t EncodeForLiteral(char32_t c) {
     std::size_t lo = 0, hi = std::size(table::kEncode);
     while (lo < hi) {
         std::size_t mid = (lo + hi) / 2;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,10 +50,15 @@ protected:
 
     // args go to the shell as they are; stdin is a file in the folder.
     Outcome Count(const std::string& args, const std::string& stdinFile = "/dev/null") const {
+        return Shell("\"$count\" " + args + " <" + stdinFile + " >out 2>err");
+    }
+
+    // A shell command line run in the folder, with $count naming the program; it writes "out"
+    // and "err" itself.
+    Outcome Shell(const std::string& script) const {
         const std::string dir = std::string("'").append(m_dir.string()).append("'");
         const std::string command = "cd " + dir + " && XDG_CONFIG_HOME=" + dir +
-                                    " '" RANVEL_COUNT_PATH "' " + args + " <" + stdinFile +
-                                    " >out 2>err";
+                                    " count='" RANVEL_COUNT_PATH "' && " + script;
         const int raw = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(raw)) << command;
         return {WEXITSTATUS(raw), Read("out"), Read("err")};
@@ -106,8 +112,13 @@ TEST_F(CountCommand, LimitMessageAndExitStatus) {
         {"--limit 7 a.txt", 0, "半角= 6  全角= 3\nあと半角 1文字／全角 0文字です。 (green)\n"},
         {"--limit 100 a.txt", 0, "半角= 6  全角= 3\nあと半角 94文字／全角 47文字です。 (blue)\n"},
         {"--limit=6 a.txt", 0, "半角= 6  全角= 3\nちょうど指定文字になりました！ (black)\n"},
-        {"--limit ' 5x' a.txt", 1,
+        {"--limit ' 5' a.txt", 1,
          "半角= 6  全角= 3\n半角 1文字／全角 0文字オーバーしました。 (red)\n"},
+        // Digits wrap to 32 bits as the editor's limit box reads them.
+        {"--limit 4294967305 a.txt", 0,
+         "半角= 6  全角= 3\nあと半角 3文字／全角 1文字です。 (blue)\n"},
+        {"--limit=+2147483648 a.txt", 1,
+         "半角= 6  全角= 3\n半角 2147483654文字／全角 1073741827文字オーバーしました。 (red)\n"},
         {"--limit 5 b.txt a.txt", 1,
          "b.txt:\n半角= 5  全角= 2\nちょうど指定文字になりました！ (black)\n\n"
          "a.txt:\n半角= 6  全角= 3\n半角 1文字／全角 0文字オーバーしました。 (red)\n"},
@@ -172,12 +183,77 @@ TEST_F(CountCommand, UsageErrorsGiveOneLineAndStatusTwo) {
     EXPECT_NE(Count("--limit").err.find("'--limit'"), std::string::npos);
 }
 
+TEST_F(CountCommand, ALimitThatIsNoWholeNumberIsAUsageError) {
+    for (const char* limit : {"abc", "5x", "' 5 '", "''", "-", "+-5", "１２", "0x10", "1e3"}) {
+        SCOPED_TRACE(limit);
+        for (const std::string& option :
+             {std::string("--limit ") + limit, std::string("--limit=") + limit}) {
+            const Outcome run = Count(option + " a.txt");
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(Lines(run.err), 1) << run.err;
+            EXPECT_NE(run.err.find("'--limit' takes a decimal number"), std::string::npos)
+                << run.err;
+        }
+    }
+}
+
+TEST_F(CountCommand, EndlessInputEndsPastTheLongestText) {
+    const Outcome run = Shell("yes | \"$count\" --limit 10 >out 2>err");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "ranvel-count: (standard input): longer than 2147483647 half-width units\n");
+    EXPECT_EQ(run.out, "");
+}
+
+// Runs the program in `dir` with standard output on a pipe that is full and does not block.
+Outcome CountIntoAFullPipe(const std::string& arg, const fs::path& dir) {
+    const fs::path errFile = dir / "err";
+    int pipeEnds[2];
+    EXPECT_EQ(::pipe(pipeEnds), 0);
+    ::fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
+    const std::string block(4096, 'p');
+    while (::write(pipeEnds[1], block.data(), block.size()) > 0) {
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.c_str()) != 0)
+            ::_exit(126);
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, STDERR_FILENO);
+        ::execl(RANVEL_COUNT_PATH, RANVEL_COUNT_PATH, arg.c_str(), nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    std::ifstream in(errFile, std::ios::binary);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            "",
+            {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
+}
+
+TEST_F(CountCommand, OutputThatCannotBeWrittenIsAnError) {
+    for (const char* arg : {"--help", "--version", "a.txt"}) {
+        SCOPED_TRACE(arg);
+        const Outcome full = Shell(std::string("\"$count\" ") + arg + " >/dev/full 2>err");
+        EXPECT_EQ(full.status, 2);
+        EXPECT_EQ(full.err, "ranvel-count: standard output: No space left on device\n");
+
+        const Outcome pipe = CountIntoAFullPipe(arg, m_dir);
+        EXPECT_EQ(pipe.status, 2);
+        EXPECT_EQ(pipe.err, "ranvel-count: standard output: Resource temporarily unavailable\n");
+    }
+}
+
 TEST_F(CountCommand, HelpAndVersion) {
     const Outcome version = Count("--version");
-    EXPECT_EQ(version.out, "ranvel-count 1.0.0\n");
+    EXPECT_EQ(version.out, "ranvel-count 1.0.0.0\n");
     EXPECT_EQ(version.status, 0);
     const Outcome help = Count("--help");
     EXPECT_TRUE(help.out.starts_with("Usage: ranvel-count [options] [FILE...]\n")) << help.out;
+    EXPECT_NE(help.out.find("4294967305 is 9"), std::string::npos) << help.out;
     EXPECT_EQ(help.status, 0);
 }
 

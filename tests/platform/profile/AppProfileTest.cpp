@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -214,14 +216,24 @@ TEST_F(AppProfileTest, WithoutSoftwareNothingIsReachedAndNothingWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(HiveFile(), c.file);
+        AppProfile profile(kApp, HiveFile());
+        profile.SetRegistryKey(kRegistryKey);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(m_profile.GetProfileInt("Setting", "LimitChar", 50), 50);
-        EXPECT_EQ(m_profile.GetProfileString("Setting", "LimitMode", kWarn), CString(kWarn));
-        EXPECT_FALSE(m_profile.WriteProfileInt("Setting", "LimitChar", 1));
-        EXPECT_FALSE(m_profile.WriteProfileString("Setting", "LimitMode", "x"));
-        EXPECT_FALSE(m_profile.DeleteProfileValue("Setting", "LimitMode"));
-        EXPECT_FALSE(m_profile.Unregister());
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(profile.GetProfileInt("Setting", "LimitChar", 50), 50);
+        EXPECT_EQ(profile.GetProfileString("Setting", "LimitMode", kWarn), CString(kWarn));
+        const std::string afterReads = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(afterReads, "") << "reads that find nothing are not failures";
+
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(profile.WriteProfileInt("Setting", "LimitChar", 1));
+        EXPECT_FALSE(profile.WriteProfileString("Setting", "LimitMode", "x"));
+        EXPECT_FALSE(profile.DeleteProfileValue("Setting", "LimitMode"));
+        EXPECT_FALSE(profile.Unregister());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(HiveFile().string() + ": settings are not saved"), std::string::npos)
+            << err;
+        EXPECT_NE(err.find("\"software\""), std::string::npos) << err;
         EXPECT_EQ(ReadBytes(HiveFile()), c.file);
     }
 }
@@ -269,39 +281,110 @@ TEST_F(AppProfileTest, UnreadableFileStaysAsItIsAndIsReportedOnce) {
     }
 }
 
-TEST_F(AppProfileTest, WriteThatCannotBeDoneFailsAndChangesNothing) {
-    struct Case {
-        const char* name;
-        std::function<void(const std::filesystem::path& hive)> block;
-    };
-    const Case cases[] = {
-        {"folder cannot be created",
-         [](const std::filesystem::path& hive) {
-             std::filesystem::remove_all(hive.parent_path());
-             WriteBytes(hive.parent_path(), "a file where the folder goes");
-         }},
-        {"temporary file cannot be written",
-         [](const std::filesystem::path& hive) {
-             std::filesystem::create_directories(hive.string() + ".new");
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(HiveFile().parent_path());
-        ASSERT_TRUE(m_profile.WriteProfileInt("Setting", "LimitChar", 30));
-        c.block(HiveFile());
+// A write that fails: false, the file as it was, and one line on stderr for the whole run that
+// names the file and the cause.
+class FailedWriteTest : public AppProfileTest {
+protected:
+    // Stores LimitChar 30, lets `block` stand in the way, and tries two writes.
+    void ExpectFailedWrites(const std::function<void()>& block, std::string_view cause) {
+        AppProfile profile(kApp, HiveFile());
+        profile.SetRegistryKey(kRegistryKey);
+        ASSERT_TRUE(profile.WriteProfileInt("Setting", "LimitChar", 30));
+        block();
         const bool hadFile = std::filesystem::is_regular_file(HiveFile());
         const std::string before = hadFile ? ReadBytes(HiveFile()) : "";
 
-        EXPECT_FALSE(m_profile.WriteProfileInt("Setting", "LimitChar", 40));
-        EXPECT_FALSE(m_profile.WriteProfileString("Setting", "Fresh", "x"));
-        EXPECT_EQ(m_profile.GetProfileInt("Setting", "LimitChar", 50), hadFile ? 30 : 50);
-        EXPECT_EQ(m_profile.GetProfileString("Setting", "Fresh", "dflt"), CString("dflt"));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(profile.WriteProfileInt("Setting", "LimitChar", 40));
+        EXPECT_FALSE(profile.WriteProfileString("Setting", "Fresh", std::string(20'000, 'x')));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(err.starts_with("ranvel: " + HiveFile().string() + ": settings are not saved"))
+            << err;
+        EXPECT_NE(err.find(cause), std::string::npos) << err;
+
+        EXPECT_EQ(profile.GetProfileInt("Setting", "LimitChar", 50), hadFile ? 30 : 50);
+        EXPECT_EQ(profile.GetProfileString("Setting", "Fresh", "dflt"), CString("dflt"));
         if (hadFile) {
             EXPECT_EQ(ReadBytes(HiveFile()), before);
         }
-        std::filesystem::remove_all(HiveFile().parent_path());
     }
+};
+
+TEST_F(FailedWriteTest, IsSaidOnceAndChangesNothing) {
+    const std::filesystem::path folder = HiveFile().parent_path();
+    const std::filesystem::path elsewhere = Folder() / "elsewhere";
+    struct Case {
+        const char* name;
+        std::function<void()> block;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a file in the folder's place",
+         [&] {
+             std::filesystem::remove_all(folder);
+             WriteBytes(folder, "a file where the folder goes");
+         },
+         "cannot make the folder " + folder.string() + ": Not a directory"},
+        {"a folder at the temporary file's name",
+         [&] { std::filesystem::create_directories(HiveFile().string() + ".new"); },
+         "cannot create " + HiveFile().string() + ".new: File exists"},
+        {"a link at the lock's name",
+         [&] {
+             std::filesystem::remove(HiveFile().string() + ".lock");
+             std::filesystem::create_symlink(elsewhere, HiveFile().string() + ".lock");
+         },
+         ".lock: Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        ExpectFailedWrites(c.block, c.cause);
+        EXPECT_FALSE(std::filesystem::exists(elsewhere)) << "a write left the folder";
+        std::filesystem::remove_all(folder);
+    }
+}
+
+TEST_F(FailedWriteTest, OnAReadOnlyOrFullFileSystem) {
+    const std::filesystem::path folder = HiveFile().parent_path();
+    struct Case {
+        const char* name;
+        std::function<void(const testing_support::ScopedTmpfs&)> block;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"read-only",
+         [](const testing_support::ScopedTmpfs& fs) { ASSERT_TRUE(fs.MakeReadOnly()); },
+         "Read-only file system"},
+        {"full",
+         [&](const testing_support::ScopedTmpfs&) {
+             std::ofstream filler(folder / "filler", std::ios::binary);
+             const std::string block(4096, 'f');
+             while (filler.write(block.data(), block.size()) && filler.flush()) {
+             }
+         },
+         "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ScopedTmpfs fs(folder, "size=64k");
+        if (!fs.Failure().empty())
+            GTEST_SKIP() << fs.Failure();
+        ExpectFailedWrites([&] { c.block(fs); }, c.cause);
+    }
+}
+
+TEST_F(FailedWriteTest, InAFolderThatCannotBeWritten) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder";
+    const std::filesystem::path folder = HiveFile().parent_path();
+    ExpectFailedWrites(
+        [&] {
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+        },
+        "Permission denied");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 }
 
 TEST_F(AppProfileTest, BeforeSetRegistryKeyGivesDefaultsAndWritesNothing) {

@@ -29,10 +29,13 @@ std::string Sj(std::string_view bytes) {
     return std::string(bytes);
 }
 
-// The text after the first line, which only explains the format.
+// The text after the comment lines at the top, which only explain the format.
 std::string Body(const Hive& hive) {
     std::string text = hive.Serialize();
-    return text.substr(text.find('\n') + 1);
+    std::size_t start = 0;
+    while (text.compare(start, 1, ";") == 0)
+        start = text.find('\n', start) + 1;
+    return text.substr(start);
 }
 
 TEST(Names, CompareAsciiLettersWithoutCaseAndDoubleByteCharactersExactly) {
@@ -98,6 +101,112 @@ TEST(Keys, CreateOpenAndReplaceWhateverTheCase) {
     Key* vendor = hive.Root().Open("software\\vendor");
     EXPECT_TRUE(vendor->DeleteSubkey("app"));
     EXPECT_TRUE(vendor->IsEmpty());
+}
+
+// A path of `levels` names, each `name`.
+std::string PathOf(std::size_t levels, const std::string& name) {
+    std::string path = name;
+    for (std::size_t i = 1; i < levels; ++i)
+        path += "\\" + name;
+    return path;
+}
+
+TEST(Keys, KeepTheRegistrysBoundsOnDepthAndNameLength) {
+    const std::string a = "a";
+    const std::string longest(profile::kMaxKeyNameLength, 'n');
+    const std::string kana = Sj("あ"_sj);
+    std::string longestKana;
+    for (std::size_t i = 0; i < profile::kMaxKeyNameLength; ++i)
+        longestKana += kana;
+    struct Case {
+        const char* name;
+        std::string path;
+        bool made;
+    };
+    const Case cases[] = {
+        {"512 levels", PathOf(profile::kMaxDepth, a), true},
+        {"513 levels", PathOf(profile::kMaxDepth + 1, a), false},
+        {"255 characters", longest, true},
+        {"255 double-byte characters", longestKana, true},
+        {"256 characters", longest + "n", false},
+        {"too long below a valid level", "a\\" + longest + "n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hive hive;
+        EXPECT_EQ(hive.Root().Create(c.path) != nullptr, c.made);
+        EXPECT_EQ(hive.Root().IsEmpty(), !c.made) << "a refused path left keys behind";
+    }
+
+    Hive hive;
+    Key* deepest = hive.Root().Create(PathOf(profile::kMaxDepth, a));
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->Depth(), profile::kMaxDepth);
+    EXPECT_EQ(deepest->CreateSubkey("b"), nullptr);
+}
+
+// Lookups by name whatever the size of the list, checked against a search in order, through
+// adds, replacements and deletes that cross the size at which the index takes over.
+TEST(Keys, FindEveryEntryByNameInListsOfAnySize) {
+    std::mt19937 rng(512);
+    std::uniform_int_distribution<int> pick(0, 99), slot(0, 299);
+    // Neighbours differ in a trail byte that looks like a letter's case (83 41, 83 61).
+    auto nameOf = [&](int n, bool shout) {
+        std::string name = "Entry" + std::to_string(n / 2) + Sj(n % 2 ? "ア"_sj : "ヂ"_sj);
+        if (shout)
+            for (char& c : name)
+                c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        return name;
+    };
+    Key key;
+    std::vector<std::string> subkeys, values; // what a search in order would find, in order
+    auto position = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find_if(names.begin(), names.end(),
+                            [&](const std::string& n) { return profile::NamesEqual(n, name); });
+    };
+    for (int step = 0; step < 20'000; ++step) {
+        const std::string name = nameOf(slot(rng), pick(rng) < 50);
+        const int what = pick(rng);
+        if (what < 30) {
+            key.CreateSubkey(name);
+            if (position(subkeys, name) == subkeys.end())
+                subkeys.push_back(name);
+        } else if (what < 60) {
+            key.SetValue(name, REG_SZ, name);
+            if (position(values, name) == values.end())
+                values.push_back(name);
+        } else if (what < 70) {
+            auto it = position(subkeys, name);
+            EXPECT_EQ(key.DeleteSubkey(name), it != subkeys.end());
+            if (it != subkeys.end())
+                subkeys.erase(it);
+        } else if (what < 80) {
+            auto it = position(values, name);
+            EXPECT_EQ(key.DeleteValue(name), it != values.end());
+            if (it != values.end())
+                values.erase(it);
+        } else {
+            const Key* sub = key.FindSubkey(name);
+            auto it = position(subkeys, name);
+            ASSERT_EQ(sub != nullptr, it != subkeys.end()) << name;
+            if (sub) {
+                EXPECT_EQ(sub->Name(), *it);
+            }
+            const Value* value = key.FindValue(name);
+            auto vt = position(values, name);
+            ASSERT_EQ(value != nullptr, vt != values.end()) << name;
+            if (value) {
+                EXPECT_EQ(value->name, *vt);
+            }
+        }
+    }
+    ASSERT_EQ(key.Subkeys().size(), subkeys.size());
+    for (std::size_t i = 0; i < subkeys.size(); ++i)
+        EXPECT_EQ(key.Subkeys()[i].Name(), subkeys[i]);
+    ASSERT_EQ(key.Values().size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(key.Values()[i].name, values[i]);
+    EXPECT_GT(subkeys.size(), 100u) << "the lists never grew past a search in order";
 }
 
 TEST(HiveText, NormalValuesReadAsTheyMean) {
@@ -244,6 +353,22 @@ TEST(HiveText, RoundTripsEveryByte) {
     }
 }
 
+TEST(HiveText, RoundTripsTheDeepestHiveOfTheLongestNames) {
+    Hive hive;
+    const std::string name(profile::kMaxKeyNameLength, 'n');
+    Key* deepest = hive.Root().Create(PathOf(profile::kMaxDepth, name));
+    ASSERT_NE(deepest, nullptr);
+    deepest->SetValue("v", REG_SZ, "x\0"sv);
+    hive.Root().Create(PathOf(profile::kMaxDepth / 2, name))->SetValue("half", REG_SZ, "y\0"sv);
+
+    const std::string text = hive.Serialize();
+    // Two headers, each written once with its path.
+    EXPECT_LT(text.size(), 3 * profile::kMaxDepth * (name.size() + 1));
+    ParseResult parsed = Hive::Parse(text);
+    ASSERT_TRUE(parsed.hive) << parsed.error.line << ": " << parsed.error.reason;
+    EXPECT_EQ(*parsed.hive, hive);
+}
+
 TEST(HiveText, TakesHandEdits) {
     const std::string text = "\xEF\xBB\xBF; edited by hand\r\n"
                              "\"top\" = hex(3):DE,AD, BE EF\r\n"
@@ -289,6 +414,9 @@ TEST(HiveText, RefusesWhatItDoesNotUnderstand) {
         {"something after the value", "[a]\n\"v\" = sz:\"x\" y\n", 2},
         {"value given twice", "[a]\n\"V\" = sz:\"x\"\n\"v\" = sz:\"y\"\n", 3},
         {"header given twice", "[a\\b]\n[A\\B]\n", 2},
+        {"header given again after its subkey's", "[a]\n[a\\b]\n[A]\n", 3},
+        {"513 levels", "[" + PathOf(profile::kMaxDepth + 1, "a") + "]\n", 1},
+        {"a key name of 256 characters", "[x\\" + std::string(256, 'n') + "]\n", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace profile {
 inline void PrintTo(const Value& value, std::ostream* os) {
@@ -56,6 +61,34 @@ private:
     }
     const char* m_name;
     std::optional<std::string> m_old;
+};
+
+// A tmpfs of `options` mounted on `folder` for the life of the object; needs root. Empty
+// Failure() when mounted.
+class ScopedTmpfs {
+public:
+    ScopedTmpfs(const std::filesystem::path& folder, const std::string& options)
+        : m_folder(folder) {
+        std::filesystem::create_directories(folder);
+        if (::geteuid() != 0)
+            m_failure = "mounting a file system needs root";
+        else if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            m_failure = std::string("mount: ") + std::strerror(errno);
+    }
+    ScopedTmpfs(const ScopedTmpfs&) = delete;
+    ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
+    ~ScopedTmpfs() {
+        if (m_failure.empty())
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    const std::string& Failure() const { return m_failure; }
+    bool MakeReadOnly() const {
+        return ::mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_failure;
 };
 
 class FolderTest : public ::testing::Test {

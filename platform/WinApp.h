@@ -65,6 +65,8 @@ public:
 
     CWnd* m_pMainWnd = nullptr;
     CString m_pszAppName;
+    // The program's name, from its version resource ("ranvel"): the folder of its settings.
+    std::string m_pszExeName;
     std::vector<std::string> m_argv; // the command line, program first
     int m_nCmdShow = SW_SHOW;
     int m_nExitStatus = 0; // what the program returns when start-up ends it

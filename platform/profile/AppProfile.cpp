@@ -28,7 +28,8 @@ bool DeleteKeyAt(Key& base, std::string_view path) {
 
 } // namespace
 
-AppProfile::AppProfile(std::string_view appName) : m_appName(appName) {}
+AppProfile::AppProfile(std::string_view appName, std::string_view programFolder)
+    : m_appName(appName), m_programFolder(programFolder) {}
 
 AppProfile::AppProfile(std::string_view appName, std::filesystem::path hiveFile)
     : m_appName(appName), m_fixedFile(true), m_store(std::in_place, std::move(hiveFile)) {}
@@ -37,7 +38,8 @@ void AppProfile::SetRegistryKey(std::string_view key) {
     m_registryKey = key;
     if (m_fixedFile)
         return;
-    if (auto file = profile::ProfileStore::DefaultFile())
+    if (auto file = m_programFolder.empty() ? std::nullopt
+                                            : profile::ProfileStore::DefaultFile(m_programFolder))
         m_store.emplace(std::move(*file));
     else
         m_store.reset();

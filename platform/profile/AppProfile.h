@@ -20,9 +20,9 @@
 
 class AppProfile {
 public:
-    // The hive at its default place, looked up when SetRegistryKey is called: the environment
-    // is read then, not when the application object is built.
-    explicit AppProfile(std::string_view appName = {});
+    // The hive at the default place of the program's folder, looked up when SetRegistryKey is
+    // called: the environment is read then, not when the application object is built.
+    explicit AppProfile(std::string_view appName = {}, std::string_view programFolder = {});
     AppProfile(std::string_view appName, std::filesystem::path hiveFile);
 
     void SetAppName(std::string_view name) { m_appName = name; }
@@ -61,6 +61,7 @@ private:
     bool ChangeSection(std::string_view section, const std::function<bool(profile::Key&)>& change);
 
     std::string m_appName;
+    std::string m_programFolder;
     std::string m_registryKey;
     bool m_fixedFile = false;
     std::optional<profile::ProfileStore> m_store;

@@ -80,21 +80,7 @@ std::string_view NameOf(const Value& value) {
 } // namespace
 
 bool NamesEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = Byte(a[i]), y = Byte(b[i]);
-        if (cp932::IsLeadByte(x) && i + 1 < a.size()) {
-            // A lead byte takes the next byte with it, in both names or in neither.
-            if (x != y || a[i + 1] != b[i + 1])
-                return false;
-            ++i;
-            continue;
-        }
-        if (FoldAscii(x) != FoldAscii(y))
-            return false;
-    }
-    return true;
+    return cp932::EqualsIgnoringCase(a, b);
 }
 
 std::optional<std::vector<std::string_view>> SplitKeyPath(std::string_view path) {

@@ -31,10 +31,6 @@ constexpr std::string_view kFirstLines =
     "hex(<type>):<bytes>\n"
     "; ranvel rewrites this file at every change: comments and blank lines are not kept.\n";
 
-constexpr bool IsTrailByte(unsigned char b) {
-    return b >= 0x40 && b <= 0xFC && b != 0x7F;
-}
-
 // Code points a reader can see and tell apart; controls, private use, variation selectors and
 // invisible formatting marks are written as bytes instead.
 constexpr bool IsPrintable(char32_t c) {
@@ -74,7 +70,7 @@ Piece NextPiece(std::string_view text, std::size_t pos) {
     }
     std::size_t len = 1;
     if (cp932::IsLeadByte(b)) {
-        if (pos + 1 == text.size() || !IsTrailByte(Byte(text[pos + 1])))
+        if (pos + 1 == text.size() || !cp932::IsTrailByte(Byte(text[pos + 1])))
             return {text.substr(pos, 1), std::nullopt};
         len = 2;
     }

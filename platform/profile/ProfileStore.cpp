@@ -160,7 +160,7 @@ std::optional<fs::path> HomeFolder() {
 
 ProfileStore::ProfileStore(std::filesystem::path file) : m_file(std::move(file)) {}
 
-std::optional<std::filesystem::path> ProfileStore::DefaultFile() {
+std::optional<std::filesystem::path> ProfileStore::DefaultFile(std::string_view program) {
     fs::path base;
     // A relative XDG_CONFIG_HOME would depend on the working folder; the convention ignores it.
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
@@ -170,7 +170,7 @@ std::optional<std::filesystem::path> ProfileStore::DefaultFile() {
     } else {
         return std::nullopt;
     }
-    return base / "ranvel" / "user.hive";
+    return base / program / "user.hive";
 }
 
 void ProfileStore::Report(std::string_view where, std::string_view cause,
@@ -178,7 +178,8 @@ void ProfileStore::Report(std::string_view where, std::string_view cause,
     if (m_reported)
         return;
     m_reported = true;
-    std::string line = "ranvel: ";
+    // The folder is the program's own: its name says who speaks.
+    std::string line = m_file.parent_path().filename().string() + ": ";
     line.append(where).append(": ").append(cause).append("; ").append(consequence).append("\n");
     std::fputs(line.c_str(), stderr);
 }

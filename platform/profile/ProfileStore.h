@@ -35,9 +35,10 @@ public:
 
     explicit ProfileStore(std::filesystem::path file);
 
-    // $XDG_CONFIG_HOME/ranvel/user.hive, or ~/.config/ranvel/user.hive when XDG_CONFIG_HOME is
-    // unset, empty or not absolute; nullopt when there is no home folder either.
-    static std::optional<std::filesystem::path> DefaultFile();
+    // $XDG_CONFIG_HOME/<program>/user.hive, or ~/.config/<program>/user.hive when
+    // XDG_CONFIG_HOME is unset, empty or not absolute; nullopt when there is no home folder
+    // either. Its one stderr line begins with the folder's name.
+    static std::optional<std::filesystem::path> DefaultFile(std::string_view program);
 
     const std::filesystem::path& File() const { return m_file; }
 

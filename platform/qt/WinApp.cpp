@@ -143,7 +143,10 @@ void CWinApp::BeginSession(const res::ResourceSet& resources, std::vector<std::s
         else if (!m_argv.empty())
             m_pszAppName = CString(std::filesystem::path(m_argv.front()).stem().string());
     }
-    m_pProfile = std::make_unique<AppProfile>(m_pszAppName.View());
+    m_pszExeName =
+        NameAndVersion(resources, m_argv.empty() ? nullptr : m_argv.front().c_str()).first;
+    // The program's settings live in a folder of its name.
+    m_pProfile = std::make_unique<AppProfile>(m_pszAppName.View(), std::string_view(m_pszExeName));
     if (!m_pServices)
         m_pServices = std::make_unique<AppServices>(*this);
 }

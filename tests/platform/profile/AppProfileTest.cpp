@@ -401,7 +401,7 @@ TEST_F(AppProfileTest, BeforeSetRegistryKeyGivesDefaultsAndWritesNothing) {
 
 TEST_F(AppProfileTest, DefaultPlaceIsLookedUpWhenTheKeyIsSet) {
     // The application object exists before a test points XDG_CONFIG_HOME at its own folder.
-    AppProfile profile(kApp);
+    AppProfile profile(kApp, std::string_view("ranvel"));
     ScopedEnv xdg("XDG_CONFIG_HOME", (Folder() / "later").string());
     profile.SetRegistryKey(kRegistryKey);
     ASSERT_TRUE(profile.WriteProfileInt("Setting", "LimitChar", 20));

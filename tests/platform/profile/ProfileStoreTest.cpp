@@ -44,7 +44,7 @@ TEST_F(StoreFiles, DefaultFileFollowsXdgConfigHome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
-        EXPECT_EQ(ProfileStore::DefaultFile(), std::filesystem::path(c.expected));
+        EXPECT_EQ(ProfileStore::DefaultFile("ranvel"), std::filesystem::path(c.expected));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/CranvelApp.h"
+#include "bench/JapaneseText.h"
 #include "editing/CranvelView.h"
 #include "platform/Document.h"
 #include "platform/EditView.h"
@@ -32,53 +33,13 @@ constexpr UINT kTyped = 0x82A0; // あ
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-void PutCode(std::string& s, int code) {
-    s += static_cast<char>(code >> 8);
-    s += static_cast<char>(code & 0xFF);
-}
-
-// Lines of 20 to 80 bytes ended by CR LF: kanji, hiragana, katakana, ASCII words, full stops.
-std::string MakeJapaneseText() {
-    std::mt19937 random(0xFFFFD);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(random); };
-    std::string text;
-    text.reserve(kTextBytes);
-    while (text.size() + 82 < kTextBytes) {
-        const std::size_t end = text.size() + static_cast<std::size_t>(pick(20, 80));
-        while (text.size() < end) {
-            switch (pick(0, 9)) {
-            case 0:
-                text += "ranvel ";
-                break;
-            case 1:
-                PutCode(text, 0x8142); // 。
-                break;
-            case 2:
-            case 3:
-                PutCode(text, 0x8340 + pick(0, 0x3E)); // katakana
-                break;
-            case 4:
-            case 5:
-            case 6:
-                PutCode(text, 0x889F + pick(0, 0x5D)); // kanji of the first level
-                break;
-            default:
-                PutCode(text, 0x829F + pick(0, 0x52)); // hiragana
-            }
-        }
-        text += "\r\n";
-    }
-    text.append(kTextBytes - text.size(), 'a');
-    return text;
-}
-
 // The application's view in miniature: its window style, and its two counts for each
 // character (at the character and at the key release).
 class TypingView : public CEditView {
 public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override {
         const BOOL result = CEditView::PreCreateWindow(cs);
-        cs.style &= 0xFFEFFF7F;
+        cs.style &= ~(WS_HSCROLL | ES_AUTOHSCROLL);
         return result;
     }
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
@@ -140,7 +101,7 @@ void TypeIntoBare(benchmark::State& state, QPlainTextEdit& bare) {
 
 struct Views {
     Views() {
-        const std::string bytes = MakeJapaneseText();
+        const std::string bytes = bench::MakeJapaneseText(kTextBytes);
         view.CreateEx(0, "", "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, kWidth, kHeight),
                       nullptr, 0xE900);
         view.SetText(bytes);
@@ -180,7 +141,7 @@ struct Editor {
     Editor() : session(AppResources()) {
         session.Start();
         view = theApp.m_pView;
-        view->SetText(MakeJapaneseText());
+        view->SetText(bench::MakeJapaneseText(kTextBytes));
         view->SendMessage(EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
         view->SendMessage(EM_SCROLLCARET);
         session.Pump();

@@ -1,0 +1,180 @@
+// Opening and saving a 1,048,575-byte Japanese file in the running editor, beside a bare
+// QPlainTextEdit given the same text and a bare QSaveFile writing the same bytes; and the
+// resident memory of the editor holding that file beside an empty one.
+// Run: build/bench/bench_files (a Release build; the offscreen platform is chosen here).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/CranvelApp.h"
+#include "bench/JapaneseText.h"
+#include "editing/CranvelView.h"
+#include "platform/Document.h"
+#include "platform/qt/EditControl.h"
+#include "platform/testing/TestSession.h"
+#include "platform/text/Cp932.h"
+#include "res/Resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Files {
+    Files() : session(AppResources()) {
+        folder = session.ConfigHome() / "files";
+        fs::create_directories(folder);
+        bytes = bench::MakeJapaneseText(CEditView::nMaxSize);
+        // Two files of the same text: opening the one that is open already reads nothing.
+        for (const char* name : {"a.txt", "b.txt"})
+            std::ofstream(folder / name, std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        session.Start();
+        const std::u16string text = cp932::Decode(bytes);
+        plain = QString(reinterpret_cast<const QChar*>(text.data()),
+                        static_cast<qsizetype>(text.size()));
+        QPlainTextEdit& edit = Edit();
+        bare.setFont(edit.font());
+        bare.setLineWrapMode(edit.lineWrapMode());
+        bare.setWordWrapMode(edit.wordWrapMode());
+        bare.setVerticalScrollBarPolicy(edit.verticalScrollBarPolicy());
+        bare.setHorizontalScrollBarPolicy(edit.horizontalScrollBarPolicy());
+        bare.setTabStopDistance(edit.tabStopDistance());
+        bare.setFrameStyle(edit.frameStyle());
+        bare.resize(edit.size());
+        bare.show();
+    }
+    ~Files() { session.Close(); }
+    QPlainTextEdit& Edit() {
+        return dynamic_cast<platform::native::EditControl&>(*theApp.m_pView->Native()).Edit();
+    }
+    TestSession session;
+    fs::path folder;
+    std::string bytes;
+    QString plain;
+    QPlainTextEdit bare;
+};
+
+// The first paint of what the widget shows.
+void Paint(QPlainTextEdit& w) {
+    QApplication::processEvents();
+    w.viewport()->repaint();
+}
+
+void OpenInTheEditor(benchmark::State& state, Files& f) {
+    bool second = false;
+    for (auto _ : state) {
+        second = !second;
+        const fs::path file = f.folder / (second ? "b.txt" : "a.txt");
+        if (!theApp.OpenDocumentFile(file.c_str())) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        Paint(f.Edit());
+    }
+    if (theApp.m_nCount != static_cast<std::int32_t>(CEditView::nMaxSize))
+        state.SkipWithError("the file was not counted");
+}
+
+void SetPlainTextOfABareWidget(benchmark::State& state, Files& f) {
+    for (auto _ : state) {
+        f.bare.setPlainText(f.plain);
+        Paint(f.bare);
+    }
+}
+
+void SaveFromTheEditor(benchmark::State& state, Files& f) {
+    const fs::path file = f.folder / "saved.txt";
+    theApp.OpenDocumentFile((f.folder / "a.txt").c_str());
+    CDocument& doc = *theApp.m_pView->GetDocument();
+    for (auto _ : state)
+        if (!doc.OnSaveDocument(file.c_str()))
+            state.SkipWithError("the save failed");
+    if (fs::file_size(file) != CEditView::nMaxSize)
+        state.SkipWithError("the file has the wrong size");
+}
+
+void WriteWithABareSaveFile(benchmark::State& state, Files& f) {
+    const QString file = QFile::decodeName((f.folder / "bare.txt").c_str());
+    for (auto _ : state) {
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            out.write(f.bytes.data(), static_cast<qint64>(f.bytes.size())) !=
+                static_cast<qint64>(f.bytes.size()) ||
+            !out.commit())
+            state.SkipWithError("the bare save failed");
+    }
+}
+
+// The editor's own process, offscreen, with the file or without: its VmRSS once it has settled.
+double ResidentMegabytes(const std::string& file) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (file.empty())
+            ::execl(RANVEL_PATH, RANVEL_PATH, static_cast<char*>(nullptr));
+        else
+            ::execl(RANVEL_PATH, RANVEL_PATH, file.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    double megabytes = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            megabytes = std::stod(line.substr(6)) / 1024;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return megabytes;
+}
+
+void ResidentMemory(benchmark::State& state, Files& f) {
+    double empty = 0, loaded = 0;
+    for (auto _ : state) {
+        empty = ResidentMegabytes({});
+        loaded = ResidentMegabytes((f.folder / "a.txt").string());
+    }
+    state.counters["rss_empty_MB"] = empty;
+    state.counters["rss_1MB_file_MB"] = loaded;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    {
+        Files files;
+        benchmark::RegisterBenchmark("OpenInTheEditor", OpenInTheEditor, std::ref(files))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("SetPlainTextOfABareWidget", SetPlainTextOfABareWidget,
+                                     std::ref(files))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("SaveFromTheEditor", SaveFromTheEditor, std::ref(files))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("WriteWithABareSaveFile", WriteWithABareSaveFile,
+                                     std::ref(files))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("ResidentMemory", ResidentMemory, std::ref(files))
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::ClearRegisteredBenchmarks();
+    }
+    benchmark::Shutdown();
+    return 0;
+}

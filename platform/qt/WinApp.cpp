@@ -60,6 +60,7 @@ void CWinApp::BeginSession(const res::ResourceSet& resources, std::vector<std::s
     m_pResources = &resources;
     m_argv = std::move(argv);
     m_pszAppName = m_strGivenName;
+    m_nExitStatus = 0;
     if (m_pszAppName.IsEmpty()) {
         if (const auto title = LoadString(AFX_IDS_APP_TITLE))
             m_pszAppName = CString(*title);
@@ -168,7 +169,11 @@ void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate) {
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
     for (std::size_t i = 1; i < m_argv.size(); ++i) {
         const std::string& arg = m_argv[i];
-        const bool flag = !arg.empty() && (arg[0] == '-' || arg[0] == '/');
+        // "/" starts a switch as on Windows, but an absolute path such as a print port's
+        // "/home/me/out.pdf" holds a second one and stays a plain argument.
+        const bool flag =
+            !arg.empty() &&
+            (arg[0] == '-' || (arg[0] == '/' && arg.find('/', 1) == std::string::npos));
         rCmdInfo.ParseParam(flag ? arg.c_str() + 1 : arg.c_str(), flag ? TRUE : FALSE,
                             i + 1 == m_argv.size() ? TRUE : FALSE);
     }
@@ -186,8 +191,13 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         m_nCmdShow = SW_HIDE;
-        if (OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) && m_pMainWnd)
+        if (OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) && m_pMainWnd) {
+            m_pCmdInfo = &rCmdInfo;
             m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+            m_pCmdInfo = nullptr;
+        } else {
+            m_nExitStatus = 1;
+        }
         return FALSE;
     case CCommandLineInfo::AppRegister:
         // Nothing to register; nothing is written back at the end either.
@@ -284,7 +294,8 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     } else {
         if (app->m_pMainWnd)
             app->m_pMainWnd->DestroyWindow();
-        code = app->ExitInstance();
+        app->ExitInstance();
+        code = app->m_nExitStatus;
     }
     app->EndSession();
     return code;

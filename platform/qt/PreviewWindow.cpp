@@ -1,10 +1,12 @@
 #include "platform/qt/PreviewWindow.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStatusTipEvent>
@@ -42,7 +44,8 @@ public:
         m_scale = std::max(0.01, std::min(fitW, fitH)) * (1 << m_window.ZoomLevel());
         const QSize content(static_cast<int>(n * paper.width() * m_scale) + kGap * (n + 1),
                             static_cast<int>(paper.height() * m_scale) + 2 * kGap);
-        resize(content.expandedTo(viewport));
+        // The fit fills the viewport exactly, so that no scroll bar comes and shrinks it.
+        resize(m_window.ZoomLevel() == 0 ? viewport : content.expandedTo(viewport));
         update();
     }
 
@@ -141,7 +144,11 @@ PreviewWindow::PreviewWindow(QPrinter& printer, int pageCount, int pagesShown,
     layout->addLayout(bar);
     layout->addWidget(m_scroll, 1);
     layout->addWidget(m_status);
-    resize(parent && parent->window()->isVisible() ? parent->window()->size() : QSize(900, 1000));
+    // Tall enough for a page to be read at the fit, within the screen.
+    QSize size(900, 1000);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size);
     Update();
 }
 

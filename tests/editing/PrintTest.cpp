@@ -26,6 +26,23 @@ std::vector<std::string> PdfPages(const std::filesystem::path& pdf) {
     return pages;
 }
 
+// The title a PDF carries: its job's name.
+std::string PdfTitle(const std::filesystem::path& pdf) {
+    const std::string command = "pdfinfo '" + pdf.string() + "' 2>/dev/null";
+    std::string title;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[4096];
+        while (fgets(line, sizeof line, pipe))
+            if (std::string_view(line).starts_with("Title:")) {
+                title = line + 6;
+                title.erase(0, title.find_first_not_of(' '));
+                title.erase(title.find_last_not_of(" \n") + 1);
+            }
+        pclose(pipe);
+    }
+    return title;
+}
+
 std::vector<std::string> Lines(const std::string& page) {
     std::vector<std::string> lines;
     std::istringstream in(page);
@@ -339,6 +356,10 @@ TEST_F(PrintSwitchTest, PtToAPdfPortWritesItAndEnds) {
     const auto pages = PdfPages(pdf);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(Lines(pages[0]), (std::vector<std::string>{"日本語", "abc"}));
+    EXPECT_EQ(PdfTitle(pdf), "switch.txt");
+    // The hidden frame saved the settings as it went.
+    EXPECT_EQ(ProfileIn(session.ConfigHome()).GetProfileInt(kSettingSection, kLimitCharValue, 0),
+              50);
 }
 
 TEST_F(PrintSwitchTest, APrinterThatCannotBeReachedIsReportedWithStatus1) {

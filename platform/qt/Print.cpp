@@ -104,7 +104,8 @@ void CView::OnFilePrint(UINT nID) {
         end = PrintPages(dc, info, docName, frame && frame->IsWindowVisible());
         if (end == JobEnd::Printed && dc.EndDoc() <= 0)
             end = JobEnd::Failed;
-        else if (end != JobEnd::Printed)
+        // What a job that did not finish left behind is no document.
+        if (end != JobEnd::Printed)
             dc.AbortDoc();
     }
     OnEndPrinting(&dc, &info);

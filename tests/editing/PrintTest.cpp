@@ -3,6 +3,9 @@
 
 #include "tests/support/AppTest.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -192,6 +195,22 @@ TEST_F(PrintTest, JobsThatCannotStartAreReportedOnceAndLeaveTheTextAlone) {
         EXPECT_TRUE(View().GetDocument()->IsModified());
         EXPECT_FALSE(std::filesystem::exists(c.target));
     }
+}
+
+TEST_F(PrintTest, APdfThatCannotBeWrittenWholeIsReportedAndRemoved) {
+    SetText(Repeat("書けない\r\n", 3000));
+    const auto pdf = Pdf("full-disk.pdf");
+    // A disk that takes 8 KiB of the file and no more.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 8192;
+    setrlimit(RLIMIT_FSIZE, &small);
+    PrintTo(pdf);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"print", "message: Could not start print job."}));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 TEST_F(PrintTest, CancellingIsNoErrorAndLeavesNoFile) {

@@ -165,16 +165,7 @@ int PrintDevice::EndPage() {
 }
 
 int PrintDevice::EndDoc() {
-    if (!m_painter.isActive() || !m_painter.end())
-        return SP_ERROR;
-    // Qt's PDF writer reports no failed write (a full disk): the file must end as a PDF does.
-    if (m_printer.outputFormat() == QPrinter::PdfFormat) {
-        QFile pdf(m_printer.outputFileName());
-        if (!pdf.open(QIODevice::ReadOnly) || pdf.size() < 6 || !pdf.seek(pdf.size() - 6) ||
-            pdf.read(6) != "%%EOF\n")
-            return SP_ERROR;
-    }
-    return 1;
+    return m_painter.isActive() && m_painter.end() ? 1 : SP_ERROR;
 }
 
 int PrintDevice::AbortDoc() {

@@ -22,10 +22,13 @@ ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 work=$(mktemp -d)
 cupsd_pid=
 cleanup() {
-    [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null || true
+    if [ -n "$cupsd_pid" ]; then
+        kill "$cupsd_pid" 2>/dev/null || true
+        wait "$cupsd_pid" 2>/dev/null || true
+    fi
     [ -n "${pdf:-}" ] && rm -f "$pdf"
     [ -n "${marker:-}" ] && rm -f "$marker"
-    rm -rf "$work"
+    rm -rf "$work" || true
 }
 trap cleanup EXIT
 fail() {

@@ -14,6 +14,7 @@ const MessageMap* CranvelApp::GetThisMessageMap() {
         msgmap::Command<ID_APP_ABOUT, &CranvelApp::OnAppAbout>(),
         msgmap::Command<ID_FILE_NEW, &CranvelApp::OnFileNew>(),
         msgmap::Command<ID_FILE_OPEN, &CranvelApp::OnFileOpen>(),
+        msgmap::Command<ID_FILE_PRINT_SETUP, &CranvelApp::OnFilePrintSetup>(),
     };
     static constexpr MessageMap kMap{&CWinApp::GetThisMessageMap, kEntries};
     return &kMap;

@@ -6,6 +6,9 @@
 
 const MessageMap* CranvelView::GetThisMessageMap() {
     static constexpr MessageEntry kEntries[] = {
+        msgmap::Command<ID_FILE_PRINT, &CranvelView::OnFilePrint>(),
+        msgmap::Command<ID_FILE_PRINT_DIRECT, &CranvelView::OnFilePrint>(),
+        msgmap::Command<ID_FILE_PRINT_PREVIEW, &CranvelView::OnFilePrintPreview>(),
         msgmap::Message<WM_CHAR, &CranvelView::OnChar>(),
         msgmap::Message<WM_KEYUP, &CranvelView::OnKeyUp>(),
     };
@@ -66,6 +69,18 @@ void CranvelView::OnInitialUpdate() {
             frame->UpdateCountLabels();
     }
     CEditView::OnInitialUpdate();
+}
+
+BOOL CranvelView::OnPreparePrinting(CPrintInfo* pInfo) {
+    return DoPreparePrinting(pInfo);
+}
+
+void CranvelView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+    CEditView::OnBeginPrinting(pDC, pInfo);
+}
+
+void CranvelView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {
+    CEditView::OnEndPrinting(pDC, pInfo);
 }
 
 void CranvelView::SelectAllAndCopy() {

@@ -88,8 +88,12 @@ template <class C, class R, class... A> struct MemberOf<R (C::*)(A...)> { using 
 
 template <auto F> using ClassOf = typename MemberOf<decltype(F)>::Class;
 
-template <auto F> LRESULT CommandThunk(CCmdTarget& t, WPARAM, LPARAM) {
-    (static_cast<ClassOf<F>&>(t).*F)();
+template <auto F> LRESULT CommandThunk(CCmdTarget& t, WPARAM id, LPARAM) {
+    // A handler that serves several ids is told which one came.
+    if constexpr (std::is_invocable_v<decltype(F), ClassOf<F>&, UINT>)
+        (static_cast<ClassOf<F>&>(t).*F)(static_cast<UINT>(id));
+    else
+        (static_cast<ClassOf<F>&>(t).*F)();
     return 1;
 }
 
@@ -106,7 +110,7 @@ template <auto F> LRESULT UpdateThunk(CCmdTarget& t, WPARAM, LPARAM l) {
 } // namespace msgmap
 
 // The entries of a message map, each built from the handler it calls:
-//   msgmap::Command<ID_FILE_NEW, &C::OnFileNew>()          void Handler()
+//   msgmap::Command<ID_FILE_NEW, &C::OnFileNew>()          void Handler(), or (UINT id)
 //   msgmap::CommandRange<First, Last, &C::OnRange>()       void Handler(UINT id)
 //   msgmap::UpdateCommand<ID_EDIT_CUT, &C::OnUpdateCut>()  void Handler(CCmdUI*)
 //   msgmap::Notify<CBN_SELCHANGE, IDC_BOX, &C::OnChange>() void Handler()

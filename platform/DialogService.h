@@ -1,6 +1,7 @@
 #pragma once
-// Every modal exchange (message boxes, file dialogs, dialogs from templates) goes through one
-// service of the application object; tests put a scripted responder in the real one's place.
+// Every modal exchange (message boxes, file dialogs, dialogs from templates, the print dialogs,
+// the printing progress box and the print preview) goes through one service of the application
+// object; tests put a scripted responder in the real one's place.
 
 #include <memory>
 #include <optional>
@@ -10,6 +11,10 @@
 #include "platform/text/WinTypes.h"
 
 class CDialog;
+namespace platform::native {
+class Printer;
+class PreviewWindow;
+} // namespace platform::native
 
 class DialogResponder {
 public:
@@ -23,6 +28,14 @@ public:
     // A path to open or save (the system's own bytes), or nullopt when cancelled.
     virtual std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
                                                   std::string_view initialPath) = 0;
+    // The print dialog on the printer (bSetup: Print Setup, no page range); IDOK takes the
+    // choice into the printer, IDCANCEL leaves it as it was.
+    virtual int PrintDialog(platform::native::Printer& printer, bool bSetup) = 0;
+    // The progress box of a job of nPages pages, now at nPage; nPage 0 closes it. FALSE when
+    // the user cancelled the job.
+    virtual BOOL PrintProgress(std::string_view docName, UINT nPage, UINT nPages) = 0;
+    // Runs the preview modally: IDOK when it ended with Print, IDCANCEL with Close.
+    virtual int PrintPreview(platform::native::PreviewWindow& preview) = 0;
 };
 
 // The desktop's own dialogs.

@@ -1,6 +1,7 @@
 #pragma once
 // The edit view: a view that is the edit control, with the text as code page 932 bytes.
 
+#include <memory>
 #include <string_view>
 
 #include "platform/View.h"
@@ -31,6 +32,12 @@ public:
     static constexpr UINT nMaxSize = 0xFFFFF;
 
 protected:
+    // Printing: the whole text from its first byte, laid out once for the printer's page and
+    // font, lines wrapped at the page width, tab stops every 8 average character widths.
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
     int OnCreate(LPCREATESTRUCT lpcs); // text limit, tab stops
     void OnEditUndo();
     void OnEditCut();
@@ -41,4 +48,8 @@ protected:
     void OnUpdateNeedClip(CCmdUI* pCmdUI);
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnEditChange(); // EN_CHANGE: the document's modified flag
+
+private:
+    struct PrintJob;
+    std::unique_ptr<PrintJob> m_pPrintJob; // between OnBeginPrinting and OnEndPrinting
 };

@@ -41,6 +41,9 @@ public:
     // The recent-file list (section "Recent File List") and "PreviewPages" (section "Settings");
     // ExitInstance writes them back.
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    // The pages the print preview shows side by side; 0 before the user ever switched.
+    int GetPreviewPages() const { return m_nPreviewPages; }
+    void SetPreviewPages(int nPages) { m_nPreviewPages = nPages; }
     // Puts the path at the head of the recent-file list.
     void AddToRecentFileList(const std::string& path);
     const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
@@ -75,8 +78,8 @@ protected:
     void OnFileNew();
     // The open dialog, then the chosen file opened as a named file.
     void OnFileOpen();
-    // The printer set-up belongs to printing, which the layer does not offer yet.
-    void OnFilePrintSetup() {}
+    // The printer set-up dialog; the printer chosen holds for the run and is not stored.
+    void OnFilePrintSetup();
     void OnAppExit();
     void OnOpenRecentFile(UINT nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
@@ -84,6 +87,7 @@ protected:
 private:
     friend int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources);
     friend class TestSession;
+    friend class CView;
     // A run of the application: resources, command line, name and the layer's services; and
     // its end, which leaves the object ready for another run.
     void BeginSession(const res::ResourceSet& resources, std::vector<std::string> argv);
@@ -100,6 +104,8 @@ private:
     int m_nPreviewPages = 0;
     bool m_bStdProfileLoaded = false; // written back at ExitInstance
     CString m_strGivenName;           // the name the constructor was given
+    // While start-up prints the file it names: the command line, for the printer it names.
+    const CCommandLineInfo* m_pCmdInfo = nullptr;
 };
 
 CWinApp* AfxGetApp();

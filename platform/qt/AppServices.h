@@ -17,6 +17,7 @@
 namespace platform::native {
 
 class FrameNative;
+class Printer;
 
 class AppServices {
 public:
@@ -44,6 +45,9 @@ public:
     void FrameDestroyed(FrameNative* frame);
     const std::vector<FrameNative*>& Frames() const { return m_frames; }
 
+    // The printer Print Setup chose; it holds for the run and is not stored.
+    std::shared_ptr<Printer>& RunPrinter() { return m_printer; }
+
     // Lock keys as the status bar shows them; refreshed at idle after keyboard activity.
     LockKeys CurrentLockKeys() const { return m_locks; }
     void NoteKeyActivity(int qtKey, bool press);
@@ -63,6 +67,7 @@ private:
     LockKeys m_trackedLocks; // where the display cannot be asked
     bool m_locksDirty = true;
     bool m_inIdle = false;
+    std::shared_ptr<Printer> m_printer;
 };
 
 // The services of the running application, null when none is running.

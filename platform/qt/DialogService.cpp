@@ -5,10 +5,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QProgressDialog>
 
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/qt/DialogNative.h"
+#include "platform/qt/PreviewWindow.h"
+#include "platform/qt/PrintNative.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RunningResources.h"
 
@@ -95,6 +99,49 @@ public:
             return std::nullopt;
         return ToPath(dialog.selectedFiles().front());
     }
+
+    int PrintDialog(Printer& printer, bool bSetup) override {
+        QPrintDialog dialog(&printer.Device(), MainWidget());
+        if (bSetup) {
+            dialog.setWindowTitle(QStringLiteral("Print Setup"));
+            dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+        } else {
+            dialog.setOptions(
+                QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+        }
+        return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    }
+
+    BOOL PrintProgress(std::string_view docName, UINT nPage, UINT nPages) override {
+        if (nPage == 0) {
+            m_progress.reset();
+            return TRUE;
+        }
+        if (!m_progress) {
+            m_progress = std::make_unique<QProgressDialog>(MainWidget());
+            m_progress->setWindowTitle(QStringLiteral("Printing"));
+            m_progress->setWindowModality(Qt::ApplicationModal);
+            m_progress->setMinimumDuration(500);
+            m_progress->setAutoReset(false);
+            m_progress->setAutoClose(false);
+            m_docName = ToQString(docName);
+        }
+        m_progress->setMaximum(static_cast<int>(nPages));
+        m_progress->setLabelText(
+            QStringLiteral("%1\nPage %2 of %3").arg(m_docName).arg(nPage).arg(nPages));
+        // setValue lets the box paint and take the Cancel click.
+        m_progress->setValue(static_cast<int>(nPage - 1));
+        return m_progress->wasCanceled() ? FALSE : TRUE;
+    }
+
+    int PrintPreview(PreviewWindow& preview) override {
+        return preview.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    }
+
+private:
+    std::unique_ptr<QProgressDialog> m_progress;
+    QString m_docName;
 };
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "platform/Archive.h"
 #include "platform/Clipboard.h"
 #include "platform/Document.h"
+#include "platform/Print.h"
+#include "platform/PrintLayout.h"
 #include "platform/WinApp.h"
-
 #include "platform/qt/EditControl.h"
+
 #include <new>
 
 namespace {
@@ -22,6 +24,16 @@ const platform::native::EditControl* EditOf(const CWnd& wnd) {
 }
 
 } // namespace
+
+// One job's text, as it was when the job began, and its pages.
+struct CEditView::PrintJob {
+    explicit PrintJob(CDC& dc)
+        : widths([&dc](std::uint16_t code) { return dc.GetCharWidth(code); }) {}
+    std::string text;
+    printing::PageMetrics page;
+    printing::CharWidths widths;
+    printing::TextLayout layout;
+};
 
 CEditView::CEditView() = default;
 CEditView::~CEditView() = default;
@@ -145,4 +157,34 @@ void CEditView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
 void CEditView::OnEditChange() {
     if (CDocument* doc = GetDocument())
         doc->SetModifiedFlag();
+}
+
+void CEditView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+    m_pPrintJob = std::make_unique<PrintJob>(*pDC);
+    PrintJob& job = *m_pPrintJob;
+    job.text = GetText().Bytes();
+    TEXTMETRIC tm;
+    pDC->GetTextMetrics(&tm);
+    job.page.width = pDC->GetDeviceCaps(HORZRES);
+    job.page.height = pDC->GetDeviceCaps(VERTRES);
+    job.page.lineHeight = tm.tmHeight + tm.tmExternalLeading;
+    job.page.tabWidth = 8 * tm.tmAveCharWidth;
+    job.layout = printing::LayOutText(job.text, job.page, job.widths);
+    pInfo->SetMaxPage(static_cast<UINT>(job.layout.PageCount()));
+}
+
+void CEditView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+    if (!m_pPrintJob || pInfo->m_nCurPage < 1)
+        return;
+    PrintJob& job = *m_pPrintJob;
+    double y = 0;
+    for (const printing::TextLine& line : job.layout.Page(pInfo->m_nCurPage - 1)) {
+        printing::ForEachRun(job.text, line, job.page, job.widths,
+                             [&](double x, std::string_view bytes) { pDC->TextOut(x, y, bytes); });
+        y += job.page.lineHeight;
+    }
+}
+
+void CEditView::OnEndPrinting(CDC*, CPrintInfo*) {
+    m_pPrintJob.reset();
 }

@@ -8,6 +8,7 @@
 
 #include "platform/Messages.h"
 #include "platform/qt/AppServices.h"
+#include "platform/qt/PrintNative.h"
 #include "platform/qt/QtText.h"
 
 using namespace platform::native;
@@ -89,4 +90,48 @@ int GetSystemMetrics(int nIndex) {
     default:
         return 0;
     }
+}
+
+// ---- A printer's device context
+
+int CDC::GetDeviceCaps(int nIndex) const {
+    return m_pDevice ? m_pDevice->Caps(nIndex) : 0;
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* pMetrics) const {
+    if (!m_pDevice || !pMetrics)
+        return FALSE;
+    *pMetrics = m_pDevice->Metrics();
+    return TRUE;
+}
+
+double CDC::GetCharWidth(UINT nChar) const {
+    return m_pDevice ? m_pDevice->CharWidth(nChar) : 0;
+}
+
+BOOL CDC::TextOut(double x, double y, std::string_view bytes) {
+    if (!m_pDevice)
+        return FALSE;
+    m_pDevice->TextOut(x, y, bytes);
+    return TRUE;
+}
+
+int CDC::StartDoc(std::string_view docName) {
+    return m_pDevice ? m_pDevice->StartDoc(docName) : SP_ERROR;
+}
+
+int CDC::StartPage() {
+    return m_pDevice ? m_pDevice->StartPage() : SP_ERROR;
+}
+
+int CDC::EndPage() {
+    return m_pDevice ? m_pDevice->EndPage() : SP_ERROR;
+}
+
+int CDC::EndDoc() {
+    return m_pDevice ? m_pDevice->EndDoc() : SP_ERROR;
+}
+
+int CDC::AbortDoc() {
+    return m_pDevice ? m_pDevice->AbortDoc() : SP_ERROR;
 }

@@ -280,8 +280,13 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         m_nCmdShow = SW_HIDE;
-        if (OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) && m_pMainWnd)
+        if (OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) && m_pMainWnd) {
+            m_pCmdInfo = &rCmdInfo;
             m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+            m_pCmdInfo = nullptr;
+        } else {
+            m_nExitStatus = 1;
+        }
         return FALSE;
     case CCommandLineInfo::AppRegister:
         // Nothing to register; nothing is written back at the end either.

@@ -1,7 +1,13 @@
 #include "platform/testing/ScriptedDialogs.h"
 
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolButton>
+
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
+#include "platform/qt/PreviewWindow.h"
+#include "platform/qt/PrintNative.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -50,4 +56,81 @@ std::optional<std::string> ScriptedDialogs::FileDialog(bool bOpen, std::string_v
     std::optional<std::string> path = paths.front();
     paths.pop_front();
     return path;
+}
+
+int ScriptedDialogs::NextAnswer(int fallback) {
+    if (answers.empty())
+        return fallback;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+int ScriptedDialogs::PrintDialog(platform::native::Printer& printer, bool bSetup) {
+    asked.push_back({bSetup ? "print setup" : "print", {}, {}, 0});
+    const int answer = NextAnswer(IDOK);
+    if (answer != IDOK)
+        return answer;
+    if (!printTo.empty()) {
+        const QString target = QString::fromStdString(printTo.front());
+        printTo.pop_front();
+        if (target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+            printer.SelectPdfFile(target);
+        else if (!target.isEmpty())
+            printer.SelectQueue(target);
+    }
+    return IDOK;
+}
+
+BOOL ScriptedDialogs::PrintProgress(std::string_view docName, UINT nPage, UINT nPages) {
+    asked.push_back({"progress", std::to_string(nPage) + "/" + std::to_string(nPages),
+                     Utf8FromBytes(docName), 0});
+    return cancelAtPage != 0 && nPage >= cancelAtPage ? FALSE : TRUE;
+}
+
+int ScriptedDialogs::PrintPreview(platform::native::PreviewWindow& preview) {
+    asked.push_back({"preview", {}, {}, 0});
+    Preview seen;
+    seen.pageCount = preview.PageCount();
+    seen.startPagesShown = preview.PagesShown();
+    preview.show();
+    QToolButton* close = preview.Button("close");
+    seen.closeTooltip = close->toolTip().toUtf8().toStdString();
+    QStatusTipEvent tip(close->statusTip());
+    QCoreApplication::sendEvent(close, &tip);
+    seen.closePrompt = preview.StatusText().toUtf8().toStdString();
+    QStatusTipEvent leave(QString{});
+    QCoreApplication::sendEvent(close, &leave);
+
+    std::vector<std::string> clicks;
+    if (!previewClicks.empty()) {
+        clicks = previewClicks.front();
+        previewClicks.pop_front();
+    }
+    int result = -1;
+    for (const std::string& name : clicks) {
+        QToolButton* button = preview.Button(name);
+        if (!button || !button->isEnabled()) {
+            seen.disabled.push_back(name);
+            continue;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (preview.result() == QDialog::Accepted || !preview.isVisible()) {
+            result = preview.result() == QDialog::Accepted ? IDOK : IDCANCEL;
+            break;
+        }
+    }
+    // Each page as the person would see it.
+    preview.grab();
+    seen.pagesShown = preview.PagesShown();
+    seen.currentPage = preview.CurrentPage();
+    seen.zoom = preview.ZoomLevel();
+    seen.status = preview.StatusText().toUtf8().toStdString();
+    if (result < 0) {
+        QTest::mouseClick(close, Qt::LeftButton);
+        result = IDCANCEL;
+    }
+    preview.hide();
+    previews.push_back(seen);
+    return result;
 }

@@ -121,9 +121,9 @@ TEST_F(FrameTest, MenusToolbarAndStringsAreThoseOfTheResources) {
     EXPECT_EQ(session.ToolbarButtonTooltip(ID_EDIT_COPY), "保存");
     EXPECT_EQ(session.ToolbarButtonTooltip(ID_EDIT_COPY_ALL), "");
     // Commands without a handler are shown disabled.
-    EXPECT_FALSE(session.ToolbarButtonEnabled(ID_FILE_PRINT));
-    EXPECT_TRUE(session.ToolbarButtonEnabled(ID_FILE_NEW));
     EXPECT_TRUE(session.ToolbarButtonEnabled(ID_FILE_OPEN));
+    EXPECT_TRUE(session.ToolbarButtonEnabled(ID_FILE_NEW));
+    EXPECT_TRUE(session.ToolbarButtonEnabled(ID_FILE_PRINT));
     for (UINT id = ID_TOOLBAR_PLACEHOLDER_FIRST; id <= ID_TOOLBAR_PLACEHOLDER_LAST; ++id) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(session.ToolbarButtonEnabled(id));

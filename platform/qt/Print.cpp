@@ -1,0 +1,157 @@
+// The framework's view printing on Qt's print support: the printer, the job page by page with
+// its progress box, the print preview, and Print Setup.
+
+#include "platform/Print.h"
+
+#include <QPainter>
+
+#include "platform/Document.h"
+#include "platform/FrameWnd.h"
+#include "platform/View.h"
+#include "platform/WinApp.h"
+#include "platform/qt/DialogNative.h"
+#include "platform/qt/PreviewWindow.h"
+#include "platform/qt/PrintNative.h"
+#include "platform/qt/RunningResources.h"
+
+using namespace platform::native;
+
+CPrintInfo::CPrintInfo() = default;
+CPrintInfo::~CPrintInfo() = default;
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
+    CWinApp* app = AfxGetApp();
+    if (!app || !pInfo)
+        return FALSE;
+    if (pInfo->m_bPreview) {
+        pInfo->m_pPrinter = RunPrinter();
+        return TRUE;
+    }
+    if (pInfo->m_bDirect) {
+        // While start-up prints, the printer the command line names, if it names one.
+        const CCommandLineInfo* cmd = app->m_pCmdInfo;
+        if (cmd && cmd->m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+            pInfo->m_strPrinterName = cmd->m_strPrinterName;
+            pInfo->m_strDriverName = cmd->m_strDriverName;
+            pInfo->m_strPortName = cmd->m_strPortName;
+            pInfo->m_pPrinter = PrinterFor(cmd->m_strPrinterName.View(), cmd->m_strPortName.View());
+        } else {
+            pInfo->m_pPrinter = RunPrinter();
+        }
+        return TRUE;
+    }
+    pInfo->m_pPrinter = RunPrinter();
+    QPrinter& printer = pInfo->m_pPrinter->Device();
+    // Each job starts with all its pages.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    if (app->Dialogs().PrintDialog(*pInfo->m_pPrinter, false) != IDOK)
+        return FALSE;
+    if (printer.printRange() == QPrinter::PageRange) {
+        pInfo->m_nFromPage = static_cast<UINT>(std::max(0, printer.fromPage()));
+        pInfo->m_nToPage = static_cast<UINT>(std::max(0, printer.toPage()));
+    }
+    return TRUE;
+}
+
+CView::JobEnd CView::PrintPages(CDC& dc, CPrintInfo& info, std::string_view docName,
+                                bool progress) {
+    CWinApp* app = AfxGetApp();
+    const UINT first = std::max(info.GetFromPage(), info.GetMinPage());
+    const UINT last = std::min(info.GetToPage(), info.GetMaxPage());
+    JobEnd end = JobEnd::Printed;
+    for (UINT page = first; page <= last && info.m_bContinuePrinting; ++page) {
+        info.m_nCurPage = page;
+        if (progress && !app->Dialogs().PrintProgress(docName, page, last)) {
+            end = JobEnd::Cancelled;
+            break;
+        }
+        if (dc.StartPage() <= 0) {
+            end = JobEnd::Failed;
+            break;
+        }
+        OnPrint(&dc, &info);
+        if (dc.EndPage() <= 0) {
+            end = JobEnd::Failed;
+            break;
+        }
+    }
+    if (progress)
+        app->Dialogs().PrintProgress(docName, 0, last);
+    return end;
+}
+
+void CView::OnFilePrint(UINT nID) {
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    CPrintInfo info;
+    info.m_bDirect = nID == ID_FILE_PRINT_DIRECT ? TRUE : FALSE;
+    // Cancelled in the print dialog: no job, nothing to report.
+    if (!OnPreparePrinting(&info) || !info.m_pPrinter)
+        return;
+
+    const std::string docName(m_pDocument ? m_pDocument->GetTitle().View()
+                                          : app->m_pszAppName.View());
+    PrintDevice device(info.m_pPrinter->Device());
+    CDC dc(&device);
+    info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    OnBeginPrinting(&dc, &info);
+    JobEnd end = JobEnd::Failed;
+    if (info.m_pPrinter->Available() && dc.StartDoc(docName) > 0) {
+        // A hidden frame (printing from the command line) shows no window at all.
+        const CFrameWnd* frame = GetParentFrame();
+        end = PrintPages(dc, info, docName, frame && frame->IsWindowVisible());
+        if (end == JobEnd::Printed && dc.EndDoc() <= 0)
+            end = JobEnd::Failed;
+        // What a job that did not finish left behind is no document.
+        if (end != JobEnd::Printed)
+            dc.AbortDoc();
+    }
+    OnEndPrinting(&dc, &info);
+    if (end == JobEnd::Failed) {
+        app->m_nExitStatus = 1;
+        AfxMessageBox(AFX_IDS_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void CView::OnFilePrintPreview() {
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    if (!OnPreparePrinting(&info) || !info.m_pPrinter)
+        return;
+    info.m_nNumPreviewPages = app->GetPreviewPages() == 2 ? 2 : 1;
+
+    QPrinter& printer = info.m_pPrinter->Device();
+    PrintDevice device(printer);
+    CDC dc(&device);
+    info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    OnBeginPrinting(&dc, &info);
+    const auto prompt = LayerString(AFX_IDS_PREVIEW_CLOSE);
+    int result = IDCANCEL;
+    {
+        PreviewWindow preview(
+            printer, static_cast<int>(info.GetMaxPage()), static_cast<int>(info.m_nNumPreviewPages),
+            [&](QPainter& painter, int page) {
+                device.DrawOn(&painter);
+                info.m_nCurPage = static_cast<UINT>(page);
+                OnPrint(&dc, &info);
+                device.DrawOn(nullptr);
+            },
+            prompt ? *prompt : std::string_view{}, MainWidget());
+        result = app->Dialogs().PrintPreview(preview);
+        if (preview.PagesSwitched())
+            app->SetPreviewPages(preview.PagesShown());
+    }
+    OnEndPrinting(&dc, &info);
+    // Print from the preview: the print dialog, as the Print command.
+    if (result == IDOK)
+        SendMessage(WM_COMMAND, ID_FILE_PRINT);
+}
+
+void CWinApp::OnFilePrintSetup() {
+    Dialogs().PrintDialog(*RunPrinter(), true);
+}

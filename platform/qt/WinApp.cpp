@@ -28,6 +28,16 @@ std::string RecentEntryName(std::size_t i) {
     return "File" + std::to_string(i + 1);
 }
 
+// The name the desktop knows the program by, as its desktop entry and icon are named: the
+// internal name of the version information without its extension, else the program file's name.
+std::string DesktopName(const res::ResourceSet& resources, std::string_view argv0) {
+    if (resources.version)
+        for (const res::VersionString& entry : resources.version->strings)
+            if (entry.key == "InternalName" && !entry.value.empty())
+                return std::filesystem::path(entry.value).stem().string();
+    return std::filesystem::path(argv0).filename().string();
+}
+
 } // namespace
 
 CWinApp* AfxGetApp() {
@@ -277,6 +287,12 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     if (!app)
         return 1;
     QApplication qtApp(argc, argv);
+    // So that the task bar groups the windows under the program's desktop entry and icon: the
+    // class of WM_CLASS on X11, the application id on Wayland.
+    const QString desktopName =
+        QString::fromStdString(DesktopName(resources, argc > 0 ? argv[0] : ""));
+    QCoreApplication::setApplicationName(desktopName);
+    QGuiApplication::setDesktopFileName(desktopName);
     app->BeginSession(resources, std::vector<std::string>(argv, argv + argc));
     int code = 0;
     if (app->InitInstance()) {

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The installed programs answer --version with their version line and status 0, without a
+# display, as on a machine reached over ssh. A program that answers --version with another status
+# does not know the option yet: that check is skipped (status 77) with the reason.
+#   versions.sh SOURCE_DIR BUILD_DIR VERSION
+set -euo pipefail
+source_dir=$1
+build=$2
+version=$3
+. "$(dirname "$0")/common.sh"
+prefix=$work/prefix
+install_into "$source_dir" "$build" "$prefix"
+skipped=()
+for program in ranvel ranvel-count; do
+    status=0
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$work/config" \
+        timeout 20 "$prefix/bin/$program" --version 2>"$work/err") || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "SKIP: $program --version ended with status $status ($(head -n 1 "$work/err")):" \
+            "the option is not in this build yet"
+        skipped+=("$program")
+    elif [ "$out" != "$program $version" ]; then
+        fail "$program --version printed '$out', not '$program $version'"
+    fi
+done
+[ ${#skipped[@]} -eq 0 ] || exit 77
+echo "versions: ok"

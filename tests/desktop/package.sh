@@ -28,6 +28,8 @@ for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
     grep -qxF "$library" <<<"$names" || fail "Depends lacks $library: $depends"
 done
 [ -n "$(field Description | sed -n 2p)" ] || fail "no long description"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/ranvel/changelog.gz | gunzip |
+    head -n 1 | grep -q "^ranvel ($version) " || fail "the changelog's last entry is not $version"
 
 # Errors fail the test; warnings and notes are shown in its log.
 lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 ||

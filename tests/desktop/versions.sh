@@ -2,11 +2,11 @@
 # The installed programs answer --version with their version line and status 0, without a
 # display, as on a machine reached over ssh. A program that answers --version with another status
 # does not know the option yet: that check is skipped (status 77) with the reason.
-#   versions.sh SOURCE_DIR BUILD_DIR VERSION
+#   versions.sh SOURCE_DIR BUILD_DIR EDITOR_VERSION COUNTER_VERSION
 set -euo pipefail
 source_dir=$1
 build=$2
-version=$3
+declare -A version=([ranvel]=$3 [ranvel-count]=$4)
 . "$(dirname "$0")/common.sh"
 prefix=$work/prefix
 install_into "$source_dir" "$build" "$prefix"
@@ -19,8 +19,8 @@ for program in ranvel ranvel-count; do
         echo "SKIP: $program --version ended with status $status ($(head -n 1 "$work/err")):" \
             "the option is not in this build yet"
         skipped+=("$program")
-    elif [ "$out" != "$program $version" ]; then
-        fail "$program --version printed '$out', not '$program $version'"
+    elif [ "$out" != "$program ${version[$program]}" ]; then
+        fail "$program --version printed '$out', not '$program ${version[$program]}'"
     fi
 done
 [ ${#skipped[@]} -eq 0 ] || exit 77

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,12 +43,7 @@ struct Output {
 }
 
 art::ArtFile Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        Die(path + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = art::ParseArt(text.str(), path);
+    auto parsed = art::ReadArtFile(path);
     if (parsed.error)
         Die(*parsed.error);
     return std::move(*parsed.value);
@@ -159,17 +153,8 @@ int main(int argc, char** argv) {
         Die("usage: art2res OUT.cpp {bitmap ID FILE | icon ID DEPTHS FILE...}...");
     std::string outPath = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
-    std::string source = Source(Build(args));
-
-    // Written aside and moved into place, so that a failed run leaves no half file behind.
-    std::string tmpPath = outPath + ".tmp";
-    {
-        std::ofstream out(tmpPath, std::ios::binary | std::ios::trunc);
-        out << source;
-        if (!out.flush())
-            Die(tmpPath + ": cannot be written");
-    }
-    if (std::rename(tmpPath.c_str(), outPath.c_str()) != 0)
+    const std::string source = Source(Build(args));
+    if (!art::WriteFileReplacing(outPath, std::vector<std::uint8_t>(source.begin(), source.end())))
         Die(outPath + ": cannot be written");
     return 0;
 }

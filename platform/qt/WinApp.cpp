@@ -391,6 +391,12 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     // ending the program with the user's text.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication qtApp(argc, argv);
+    // So that the task bar groups the windows under the program's desktop entry and icon: the
+    // class of WM_CLASS on X11, the application id on Wayland.
+    const QString desktopName =
+        QString::fromStdString(NameAndVersion(resources, argc > 0 ? argv[0] : nullptr).first);
+    QCoreApplication::setApplicationName(desktopName);
+    QGuiApplication::setDesktopFileName(desktopName);
     app->BeginSession(resources, std::vector<std::string>(argv, argv + argc));
     int code = 0;
     if (app->InitInstance()) {

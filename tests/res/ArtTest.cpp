@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "tools/art/Art.h"
 
 namespace {
@@ -164,6 +166,50 @@ TEST(ArtEncode, IconMasksTransparentPixelsAtEveryDepth) {
         EXPECT_NE(ico[colours], 0x00);
     }
     EXPECT_EQ(next, ico.size());
+}
+
+// Read back by Qt's PNG reader (libpng), every pixel is the art's: its colour, or fully
+// transparent.
+TEST(ArtEncode, PngHoldsEveryPixelWithItsTransparency) {
+    struct Case {
+        const char* name;
+        std::string art;
+    };
+    const Case cases[] = {
+        {"odd width, transparent corners",
+         "size 3 2\ncolour . transparent\ncolour R 208 24 24\ncolour l 112 136 192\n"
+         "picture a\n.Rl\nlR.\n"},
+        {"one row of many columns", "size 300 1\ncolour k 48 48 48\nblank a k\n"},
+        {"a single transparent pixel", "size 1 1\ncolour . transparent\npicture a\n.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const art::ArtFile file = Parse(c.art);
+        ASSERT_EQ(file.pictures.size(), 1u);
+        const art::Picture& picture = file.pictures.front();
+        const std::vector<std::uint8_t> png = art::EncodePng(picture);
+        const QImage image = QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG")
+                                 .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(image.isNull());
+        ASSERT_EQ(image.width(), picture.width);
+        ASSERT_EQ(image.height(), picture.height);
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const auto& expected =
+                    picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+                const QRgb shown = image.pixel(x, y);
+                SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+                if (!expected) {
+                    EXPECT_EQ(qAlpha(shown), 0);
+                } else {
+                    EXPECT_EQ(qAlpha(shown), 255);
+                    EXPECT_EQ((art::Rgb{static_cast<std::uint8_t>(qRed(shown)),
+                                        static_cast<std::uint8_t>(qGreen(shown)),
+                                        static_cast<std::uint8_t>(qBlue(shown))}),
+                              *expected);
+                }
+            }
+    }
 }
 
 } // namespace

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <fstream>
 #include <limits>
+#include <new>
+#include <sstream>
+
+#include <zlib.h>
 
 namespace art {
 
@@ -280,6 +286,30 @@ void PixelRows(Bytes& out, int width, int height, int bitsPerPixel, IndexOf inde
     }
 }
 
+// PNG's integers are big-endian; a chunk is its length, type, data and the CRC of type and data.
+class PngChunks {
+public:
+    static std::vector<std::uint8_t> U32(std::uint32_t v) {
+        return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16 & 0xFF),
+                static_cast<std::uint8_t>(v >> 8 & 0xFF), static_cast<std::uint8_t>(v & 0xFF)};
+    }
+    void Chunk(const char (&type)[5], std::span<const std::uint8_t> data) {
+        Append(U32(static_cast<std::uint32_t>(data.size())));
+        const std::size_t typeAt = m_out.size();
+        m_out.insert(m_out.end(), type, type + 4);
+        Append(data);
+        const uLong crc = crc32(0, m_out.data() + typeAt, static_cast<uInt>(m_out.size() - typeAt));
+        Append(U32(static_cast<std::uint32_t>(crc)));
+    }
+    void Append(std::span<const std::uint8_t> bytes) {
+        m_out.insert(m_out.end(), bytes.begin(), bytes.end());
+    }
+    std::vector<std::uint8_t>& Out() { return m_out; }
+
+private:
+    std::vector<std::uint8_t> m_out;
+};
+
 } // namespace
 
 Result<ArtFile> ParseArt(std::string_view text, std::string_view fileName) {
@@ -399,6 +429,69 @@ std::vector<std::uint8_t> EncodeIcon(std::span<const IconImage> images) {
     for (const auto& body : bodies)
         out.Out().insert(out.Out().end(), body.begin(), body.end());
     return std::move(out.Out());
+}
+
+std::vector<std::uint8_t> EncodePng(const Picture& picture) {
+    const auto width = static_cast<std::uint32_t>(picture.width);
+    const auto height = static_cast<std::uint32_t>(picture.height);
+
+    // Every row starts with its filter type, 0: the bytes as they are.
+    std::vector<std::uint8_t> raw;
+    raw.reserve((1 + 4 * std::size_t{width}) * height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const auto& c = picture.pixels[std::size_t{y} * width + x];
+            const Rgb rgb = c.value_or(Rgb{});
+            raw.insert(raw.end(), {rgb.r, rgb.g, rgb.b, static_cast<std::uint8_t>(c ? 255 : 0)});
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    // Only a lack of memory makes compress2 fail on a buffer of compressBound's size.
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        throw std::bad_alloc();
+    packed.resize(packedSize);
+
+    PngChunks png;
+    png.Append(std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+    std::vector<std::uint8_t> header = PngChunks::U32(width);
+    const auto h = PngChunks::U32(height);
+    header.insert(header.end(), h.begin(), h.end());
+    // 8 bits a channel, colour type 6 (RGBA), deflate, the standard filters, no interlace.
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    png.Chunk("IHDR", header);
+    png.Chunk("IDAT", packed);
+    png.Chunk("IEND", {});
+    return std::move(png.Out());
+}
+
+Result<ArtFile> ReadArtFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {std::nullopt, Error{path, 0, "cannot be read"}};
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseArt(text.str(), path);
+}
+
+bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::string tmpPath = path + ".tmp";
+    {
+        std::ofstream out(tmpPath, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            std::remove(tmpPath.c_str());
+            return false;
+        }
+    }
+    if (std::rename(tmpPath.c_str(), path.c_str()) != 0) {
+        std::remove(tmpPath.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace art

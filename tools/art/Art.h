@@ -1,5 +1,5 @@
 #pragma once
-// Text-art pictures and their encoding as Windows BMP and ICO files.
+// Text-art pictures and their encoding as Windows BMP and ICO files and as PNG files.
 //
 // An art file is lines of text:
 //   # a comment, on a line of its own or after an entry (not in picture rows)
@@ -111,5 +111,15 @@ struct IconImage {
 // An ICO file holding the images in the order given, each a BMP with its AND mask.
 // Sizes run from 1 to 256 pixels.
 std::vector<std::uint8_t> EncodeIcon(std::span<const IconImage> images);
+
+// One picture as a PNG file: 8 bits a channel, RGB with alpha, transparent pixels at alpha 0;
+// what desktop icon themes take.
+std::vector<std::uint8_t> EncodePng(const Picture& picture);
+
+// An art file read and parsed; a file that cannot be read is an error without a line.
+Result<ArtFile> ReadArtFile(const std::string& path);
+
+// Writes the bytes aside and moves them into place, so that a failed run leaves no half file.
+bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
 
 } // namespace art

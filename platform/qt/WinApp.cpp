@@ -354,7 +354,12 @@ void CWinApp::OnFileNew() {
 
 void CWinApp::OnFileOpen() {
     const auto title = LoadString(AFX_IDS_OPENFILE);
-    const auto path = Dialogs().FileDialog(true, title ? *title : "Open", {});
+    // The dialog starts in the open file's folder.
+    std::string folder;
+    if (CDocument* doc = m_templates.empty() ? nullptr : m_templates.front()->GetOnlyDocument();
+        doc && !doc->GetPathName().empty())
+        folder = doc->GetPathName().substr(0, doc->GetPathName().rfind('/') + 1);
+    const auto path = Dialogs().FileDialog(true, title ? *title : "Open", folder);
     if (path)
         OpenDocumentFile(path->c_str());
 }

@@ -52,8 +52,10 @@ protected:
     // The texts of the message boxes and the kinds of the other dialogs asked, in order.
     std::vector<std::string> Asked() {
         std::vector<std::string> out;
+        // The Open dialog's folder is checked on its own.
         for (const auto& a : session.Dialogs().asked)
-            out.push_back(a.kind == "message" ? a.text : a.kind + " " + a.text);
+            out.push_back(a.kind == "message" ? a.text
+                                              : a.kind + " " + (a.kind == "open" ? "" : a.text));
         session.Dialogs().asked.clear();
         return out;
     }
@@ -238,6 +240,12 @@ TEST_F(DocumentTest, TheFileOpenAlreadyIsOnlyBroughtToTheFront) {
     Type("!");
     Asked();
     const std::string typed = Text();
+    // The Open dialog starts in the folder of the file that is open.
+    session.Dialogs().paths.push_back(std::nullopt);
+    ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_OPEN));
+    ASSERT_EQ(session.Dialogs().asked.size(), 1u);
+    EXPECT_EQ(session.Dialogs().asked[0].text, dir.string() + "/");
+    Asked();
     for (const fs::path& same : {dir / "memo", dir / "link", dir / "." / "memo"}) {
         SCOPED_TRACE(same.string());
         Open(same);

@@ -185,6 +185,7 @@ TEST_F(DocumentTest, SaveAsksForAPlaceWhereItCannotWrite) {
     Type("new");
     session.Dialogs().paths.push_back((dir / "memo").string());
     Save();
+    EXPECT_EQ(session.Dialogs().asked.at(0).caption, "Save As");
     EXPECT_EQ(Asked(), std::vector<std::string>{"save Untitled"});
     EXPECT_EQ(Slurp(dir / "memo"), "new");
     EXPECT_EQ(Title(), "memo - カウンテラ");
@@ -245,6 +246,7 @@ TEST_F(DocumentTest, TheFileOpenAlreadyIsOnlyBroughtToTheFront) {
     ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_OPEN));
     ASSERT_EQ(session.Dialogs().asked.size(), 1u);
     EXPECT_EQ(session.Dialogs().asked[0].text, dir.string() + "/");
+    EXPECT_EQ(session.Dialogs().asked[0].caption, "Open");
     Asked();
     for (const fs::path& same : {dir / "memo", dir / "link", dir / "." / "memo"}) {
         SCOPED_TRACE(same.string());

@@ -8,16 +8,6 @@
 #include "platform/View.h"
 #include "platform/WinApp.h"
 
-namespace {
-
-CString AppString(UINT nID, std::string_view fallback) {
-    CWinApp* app = AfxGetApp();
-    const auto text = app ? app->LoadString(nID) : std::nullopt;
-    return CString(text ? *text : fallback);
-}
-
-} // namespace
-
 CDocTemplate::CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
                            const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass)
     : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass),
@@ -26,19 +16,7 @@ CDocTemplate::CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
 CDocTemplate::~CDocTemplate() = default;
 
 CString CDocTemplate::GetDocString(int nField) const {
-    CWinApp* app = AfxGetApp();
-    const auto text = app ? app->LoadString(m_nIDResource) : std::nullopt;
-    if (!text)
-        return {};
-    // Fields are separated by line breaks.
-    std::string_view rest = *text;
-    for (int i = 0; i < nField; ++i) {
-        const auto nl = rest.find('\n');
-        if (nl == std::string_view::npos)
-            return {};
-        rest.remove_prefix(nl + 1);
-    }
-    return CString(rest.substr(0, rest.find('\n')));
+    return CString(res::FieldOf(AfxLoadString(m_nIDResource).View(), nField));
 }
 
 CSingleDocTemplate::~CSingleDocTemplate() {
@@ -86,7 +64,7 @@ void CSingleDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, 
 
 void CSingleDocTemplate::SetDefaultTitle(CDocument& doc) const {
     const CString name = GetDocString(1);
-    doc.SetTitle(name.IsEmpty() ? AppString(AFX_IDS_UNTITLED, "Untitled").View() : name.View());
+    doc.SetTitle(name.IsEmpty() ? AfxLoadString(AFX_IDS_UNTITLED, "Untitled").View() : name.View());
 }
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible) {

@@ -11,12 +11,6 @@
 
 namespace {
 
-CString AppString(UINT nID, std::string_view fallback) {
-    CWinApp* app = AfxGetApp();
-    const auto text = app ? app->LoadString(nID) : std::nullopt;
-    return CString(text ? *text : fallback);
-}
-
 UINT FileErrorString(textfile::Cause cause) {
     return AFX_IDS_FILE_GENERIC + static_cast<UINT>(cause) -
            static_cast<UINT>(textfile::Cause::Generic);
@@ -138,7 +132,7 @@ BOOL CDocument::DoSave(const char* lpszPathName) {
             proposed = cp932::ToUtf8(name).value_or(std::string(name));
         }
         const auto chosen = app->Dialogs().FileDialog(
-            false, AppString(AFX_IDS_SAVEFILE, "Save As").View(), proposed);
+            false, AfxLoadString(AFX_IDS_SAVEFILE, "Save As").View(), proposed);
         if (!chosen)
             return FALSE;
         path = *chosen;
@@ -158,8 +152,8 @@ BOOL CDocument::SaveModified() {
                                    MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     } else {
         const CString name =
-            m_strTitle.IsEmpty() ? AppString(AFX_IDS_UNTITLED, "Untitled") : m_strTitle;
-        std::string prompt(AppString(AFX_IDS_ASK_TO_SAVE, "Save changes to %1?").View());
+            m_strTitle.IsEmpty() ? AfxLoadString(AFX_IDS_UNTITLED, "Untitled") : m_strTitle;
+        std::string prompt(AfxLoadString(AFX_IDS_ASK_TO_SAVE, "Save changes to %1?").View());
         if (const auto at = prompt.find("%1"); at != std::string::npos)
             prompt.replace(at, 2, name.View());
         answer = AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION);

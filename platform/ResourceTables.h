@@ -131,6 +131,17 @@ struct ResourceSet {
     const VersionInfo* version = nullptr;
 };
 
+// Field n of a string whose fields are separated by line breaks; empty when there are fewer.
+constexpr std::string_view FieldOf(std::string_view text, int n) {
+    for (int i = 0; i < n; ++i) {
+        const auto nl = text.find('\n');
+        if (nl == std::string_view::npos)
+            return {};
+        text.remove_prefix(nl + 1);
+    }
+    return text.substr(0, text.find('\n'));
+}
+
 // The resource of a table with the id, or null.
 template <class T> const T* Find(std::span<const T> table, UINT id) {
     for (const T& entry : table)

@@ -121,6 +121,9 @@ void InitCommonControls();
 BOOL AfxOleInit();
 void AfxEnableControlContainer();
 
+// String nID of the running application, or the fallback where it has none.
+CString AfxLoadString(UINT nID, std::string_view fallback = {});
+
 // A modal message box captioned with the application name.
 int AfxMessageBox(std::string_view text, UINT nType = MB_OK);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK);

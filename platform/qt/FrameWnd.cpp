@@ -47,7 +47,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, UINT dwDefaultStyle, CWnd* pParentWn
                           CCreateContext* pContext) {
     m_nIDResource = nIDResource;
     if (const auto text = LayerString(nIDResource))
-        m_strTitle = CString(FieldOf(*text, 0));
+        m_strTitle = CString(res::FieldOf(*text, 0));
     if (!CreateEx(0, kFrameClass, m_strTitle.View(), dwDefaultStyle, CRect(), pParentWnd, 0,
                   reinterpret_cast<LPARAM>(pContext)))
         return FALSE;

@@ -7,16 +7,6 @@
 
 namespace platform::native {
 
-std::string_view FieldOf(std::string_view text, int n) {
-    for (int i = 0; i < n; ++i) {
-        const auto nl = text.find('\n');
-        if (nl == std::string_view::npos)
-            return {};
-        text.remove_prefix(nl + 1);
-    }
-    return text.substr(0, text.find('\n'));
-}
-
 std::string_view PromptOf(std::string_view commandString) {
     std::string_view prompt = commandString.substr(0, commandString.find('\n'));
     if (prompt.size() > 255) {
@@ -38,7 +28,7 @@ std::optional<std::string_view> ToolTipOf(std::string_view commandString) {
     const auto nl = commandString.find('\n');
     if (nl == std::string_view::npos)
         return std::nullopt;
-    return FieldOf(commandString, 1);
+    return res::FieldOf(commandString, 1);
 }
 
 QString CutToCharacters(const QString& text, int maxChars) {

@@ -31,7 +31,5 @@ std::string_view PromptOf(std::string_view commandString);
 std::optional<std::string_view> ToolTipOf(std::string_view commandString);
 // At most maxChars characters (code points) of text.
 QString CutToCharacters(const QString& text, int maxChars);
-// Field n of a text split at line breaks; empty when there are fewer fields.
-std::string_view FieldOf(std::string_view text, int n);
 
 } // namespace platform::native

@@ -425,6 +425,12 @@ BOOL AfxOleInit() {
     return services && services->StartDesktopServices() ? TRUE : FALSE;
 }
 
+CString AfxLoadString(UINT nID, std::string_view fallback) {
+    CWinApp* app = AfxGetApp();
+    const auto text = app ? app->LoadString(nID) : std::nullopt;
+    return CString(text ? *text : fallback);
+}
+
 int AfxMessageBox(std::string_view text, UINT nType) {
     CWinApp* app = AfxGetApp();
     if (!app)

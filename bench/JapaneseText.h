@@ -1,7 +1,7 @@
 #pragma once
-// An editor-sized Japanese text in code page 932, the same at every run: lines of 20 to 80 bytes
-// ended by CR LF, of kanji, hiragana, katakana, ASCII words and full stops, filled up with "a" to
-// exactly the given length.
+// An editor-sized Japanese text in code page 932, the same at every run for the same arguments:
+// lines of 20 to longestLine bytes ended by CR LF, of kanji, hiragana, katakana, ASCII words and
+// full stops, filled up with "a" to exactly the given length.
 
 #include <random>
 #include <string>
@@ -13,14 +13,14 @@ inline void PutCode(std::string& s, int code) {
     s += static_cast<char>(code & 0xFF);
 }
 
-// Lines of 20 to 80 bytes ended by CR LF: kanji, hiragana, katakana, ASCII words, full stops.
-inline std::string MakeJapaneseText(std::size_t bytes) {
-    std::mt19937 random(0xFFFFD);
+inline std::string MakeJapaneseText(std::size_t bytes, int longestLine = 80,
+                                    unsigned seed = 0xFFFFD) {
+    std::mt19937 random(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(random); };
     std::string text;
     text.reserve(bytes);
-    while (text.size() + 82 < bytes) {
-        const std::size_t end = text.size() + static_cast<std::size_t>(pick(20, 80));
+    while (text.size() + static_cast<std::size_t>(longestLine) + 2 < bytes) {
+        const std::size_t end = text.size() + static_cast<std::size_t>(pick(20, longestLine));
         while (text.size() < end) {
             switch (pick(0, 9)) {
             case 0:

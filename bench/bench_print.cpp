@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "bench/JapaneseText.h"
 #include "platform/EditView.h"
 #include "platform/PrintLayout.h"
 #include "platform/qt/PrintNative.h"
@@ -22,48 +23,9 @@
 
 namespace {
 
-void PutCode(std::string& s, int code) {
-    s += static_cast<char>(code >> 8);
-    s += static_cast<char>(code & 0xFF);
-}
-
-// Paragraphs of 20 to 400 bytes ended by CR LF: kanji, kana, ASCII words with spaces, full stops.
-std::string MakeJapaneseText() {
-    std::mt19937 random(0xFFFFF);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(random); };
-    std::string text;
-    const std::size_t size = CEditView::nMaxSize;
-    while (text.size() + 402 < size) {
-        const std::size_t end = text.size() + static_cast<std::size_t>(pick(20, 400));
-        while (text.size() < end) {
-            switch (pick(0, 9)) {
-            case 0:
-                text += "ranvel ";
-                break;
-            case 1:
-                PutCode(text, 0x8142); // 。
-                break;
-            case 2:
-            case 3:
-                PutCode(text, 0x8340 + pick(0, 0x3E)); // katakana
-                break;
-            case 4:
-            case 5:
-            case 6:
-                PutCode(text, 0x889F + pick(0, 0x5D)); // kanji
-                break;
-            default:
-                PutCode(text, 0x829F + pick(0, 0x52)); // hiragana
-            }
-        }
-        text += "\r\n";
-    }
-    text.append(size - text.size(), 'a');
-    return text;
-}
-
 struct Setup {
-    Setup() : text(MakeJapaneseText()) {
+    // Paragraphs of up to 400 bytes, so that long lines wrap.
+    Setup() : text(bench::MakeJapaneseText(CEditView::nMaxSize, 400, 0xFFFFF)) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);

@@ -19,36 +19,37 @@ constexpr Edge kEdges[] = {
     {CBRS_ALIGN_RIGHT, Qt::RightToolBarArea, Qt::RightDockWidgetArea},
 };
 
+template <class Area> Area AreaOf(UINT alignment, Area Edge::*area, Area fallback) {
+    for (const Edge& e : kEdges)
+        if (alignment & e.alignment)
+            return e.*area;
+    return fallback;
+}
+
+template <class Areas, class Area> Areas AreasOf(UINT alignments, Area Edge::*area) {
+    Areas areas;
+    for (const Edge& e : kEdges)
+        if (alignments & e.alignment)
+            areas |= e.*area;
+    return areas;
+}
+
 } // namespace
 
 Qt::ToolBarArea ToolBarAreaOf(UINT alignment, Qt::ToolBarArea fallback) {
-    for (const Edge& e : kEdges)
-        if (alignment & e.alignment)
-            return e.toolBarArea;
-    return fallback;
+    return AreaOf(alignment, &Edge::toolBarArea, fallback);
 }
 
 Qt::ToolBarAreas ToolBarAreasOf(UINT alignments) {
-    Qt::ToolBarAreas areas;
-    for (const Edge& e : kEdges)
-        if (alignments & e.alignment)
-            areas |= e.toolBarArea;
-    return areas;
+    return AreasOf<Qt::ToolBarAreas>(alignments, &Edge::toolBarArea);
 }
 
 Qt::DockWidgetArea DockAreaOf(UINT alignment, Qt::DockWidgetArea fallback) {
-    for (const Edge& e : kEdges)
-        if (alignment & e.alignment)
-            return e.dockArea;
-    return fallback;
+    return AreaOf(alignment, &Edge::dockArea, fallback);
 }
 
 Qt::DockWidgetAreas DockAreasOf(UINT alignments) {
-    Qt::DockWidgetAreas areas;
-    for (const Edge& e : kEdges)
-        if (alignments & e.alignment)
-            areas |= e.dockArea;
-    return areas;
+    return AreasOf<Qt::DockWidgetAreas>(alignments, &Edge::dockArea);
 }
 
 UINT BarStyleOf(const CWnd& owner) {

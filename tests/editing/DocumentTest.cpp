@@ -2,11 +2,11 @@
 // meets, the save prompt, the titles.
 
 #include "tests/support/AppTest.h"
+#include "tests/support/Tmpfs.h"
 
 #include <fstream>
 #include <iterator>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,11 +30,6 @@ protected:
         Start();
         dir = session.ConfigHome() / "files";
         fs::create_directories(dir);
-    }
-    void TearDown() override {
-        AppTest::TearDown();
-        for (const fs::path& m : mounts)
-            ::umount2(m.c_str(), MNT_DETACH);
     }
 
     // Opens the file through File, Open, as a user would.
@@ -61,16 +56,11 @@ protected:
     }
     // A tmpfs mounted at dir/name; false where this user cannot mount one.
     bool MountTmpfs(const std::string& name, const char* options) {
-        const fs::path at = dir / name;
-        fs::create_directory(at);
-        if (::geteuid() != 0 || ::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0)
-            return false;
-        mounts.push_back(at);
-        return true;
+        return tmpfs.Mount(dir / name, options);
     }
 
     fs::path dir;
-    std::vector<fs::path> mounts;
+    Tmpfs tmpfs;
 };
 
 TEST_F(DocumentTest, FilesLoadCountAndSaveBackByteForByte) {
@@ -204,7 +194,7 @@ TEST_F(DocumentTest, SaveAsksForAPlaceWhereItCannotWrite) {
     Put(dir / "ro" / "r.txt", "kept");
     Open(dir / "ro" / "r.txt");
     Type("?");
-    ASSERT_EQ(::mount("tmpfs", (dir / "ro").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_TRUE(Tmpfs::MakeReadOnly(dir / "ro"));
     Asked();
     session.Dialogs().paths.push_back(std::nullopt); // cancelled
     Save();

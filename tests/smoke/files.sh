@@ -11,16 +11,6 @@ export QT_QPA_PLATFORM=xcb
 # 日本語 in code page 932, and a line break.
 printf '\x93\xfa\x96\x7b\x8c\xea\r\n' >"$work/file.txt"
 
-window_of() {
-    for _ in $(seq 100); do
-        local w
-        w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-        [ -n "$w" ] && { echo "$w"; return; }
-        sleep 0.1
-    done
-    fail "no window '$1'"
-}
-windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 wait_for_bytes() { # file expected-hex
     for _ in $(seq 100); do
         [ "$(od -An -tx1 -v "$1" | tr -d ' \n')" = "$2" ] && return 0
@@ -36,7 +26,7 @@ click_text() { # window
 
 "$ranvel" "$work/file.txt" >"$work/app.log" 2>&1 &
 app=$!
-win=$(window_of 'file.txt - カウンテラ')
+win=$(window_named '^file.txt - カウンテラ$')
 click_text "$win"
 xdotool key ctrl+End
 xdotool type --delay 150 'abcあ'
@@ -44,20 +34,14 @@ sleep 0.3
 xdotool key ctrl+s
 wait_for_bytes "$work/file.txt" 93fa967b8cea0d0a61626382a0
 [ -n "${SMOKE_SHOTS:-}" ] && import -window root "$SMOKE_SHOTS/saved.png"
-xdotool key alt+f
-sleep 0.3
-xdotool key x
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the editor did not end after a save"
-wait "$app" || fail "the editor exited with $?"
-app=
+exit_from_menu
 grep -q 'File1' "$XDG_CONFIG_HOME/ranvel/user.hive" || fail "no recent file stored"
 
 # A file size limit of 1 KiB: saving 4 KiB fails with EFBIG instead of killing the editor.
 head -c 4000 /dev/zero | tr '\0' 'z' >"$work/big.txt"
 (ulimit -f 1 && exec "$ranvel" "$work/big.txt") >"$work/app.log" 2>&1 &
 app=$!
-win=$(window_of 'big.txt - カウンテラ')
+win=$(window_named '^big.txt - カウンテラ$')
 click_text "$win"
 xdotool type --delay 150 'y'
 sleep 0.3

@@ -29,21 +29,9 @@ for _ in $(seq 100); do
 done
 [ "$copied" = 'abcあい' ] || fail "clipboard holds '$copied'"
 
-# File menu, Exit.
-xdotool key alt+f
-sleep 0.3
-xdotool key x
-# The save prompt is a second window captioned with the application's name; discard the text.
-for _ in $(seq 100); do
-    [ "$(xdotool search --onlyvisible --name 'カウンテラ' 2>/dev/null | wc -l)" -ge 2 ] && break
-    sleep 0.1
-done
-sleep 0.3
-xdotool key n
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the editor did not end"
-wait "$app" || fail "the editor exited with $?"
-app=
+# File menu, Exit; the save prompt is a second window captioned with the application's name:
+# discard the text.
+exit_from_menu n
 
 hive=$XDG_CONFIG_HOME/ranvel/user.hive
 [ -f "$hive" ] || fail "no profile store at $hive"

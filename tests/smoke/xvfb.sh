@@ -28,3 +28,32 @@ start_xvfb() {
     export DISPLAY=:$(head -n 1 "$work/display")
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 }
+
+# window_named REGEX: the id of a visible window whose name matches, within 10 s.
+window_named() {
+    for _ in $(seq 100); do
+        local w
+        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        [ -n "$w" ] && { echo "$w"; return; }
+        sleep 0.1
+    done
+    fail "no window '$1'"
+}
+# windows_named REGEX: how many visible windows have a matching name.
+windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+# exit_from_menu [KEY]: File, Exit; KEY answers the save prompt when one comes. The editor must
+# end with status 0.
+exit_from_menu() {
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key x
+    if [ -n "${1:-}" ]; then
+        for _ in $(seq 100); do [ "$(windows_named 'カウンテラ')" -ge 2 ] && break; sleep 0.1; done
+        sleep 0.3
+        xdotool key "$1"
+    fi
+    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app" 2>/dev/null && fail "the editor did not end"
+    wait "$app" || fail "the editor exited with $?"
+    app=
+}

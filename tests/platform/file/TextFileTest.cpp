@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include "platform/file/TextFile.h"
+#include "tests/support/Tmpfs.h"
 
 namespace fs = std::filesystem;
 using textfile::Cause;
@@ -87,8 +89,7 @@ protected:
         dir = pattern;
     }
     void TearDown() override {
-        for (const fs::path& m : mounts)
-            ::umount2(m.c_str(), MNT_DETACH);
+        tmpfs.reset();
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir, ec);
@@ -96,15 +97,10 @@ protected:
     // A tmpfs of the given size at dir/name; false (with the test skipped) where none can be
     // mounted.
     bool MountTmpfs(const std::string& name, const char* options) {
-        const fs::path at = dir / name;
-        fs::create_directory(at);
-        if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0)
-            return false;
-        mounts.push_back(at);
-        return true;
+        return tmpfs->Mount(dir / name, options);
     }
     fs::path dir;
-    std::vector<fs::path> mounts;
+    std::optional<Tmpfs> tmpfs{std::in_place};
 };
 
 TEST_F(TextFileTest, ReadsEveryByteAsItStands) {
@@ -307,7 +303,7 @@ TEST_F(TextFileTest, AReadOnlyFileSystemIsNoPlaceToWrite) {
         GTEST_SKIP() << "mounting needs root";
     const fs::path ro = dir / "ro";
     Put(ro / "memo.txt", "kept");
-    ASSERT_EQ(::mount("tmpfs", ro.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_TRUE(Tmpfs::MakeReadOnly(ro));
     EXPECT_FALSE(textfile::IsWritableFile((ro / "memo.txt").string()));
     EXPECT_EQ(textfile::Replace((ro / "memo.txt").string(), "x")->cause, Cause::AccessDenied);
     EXPECT_EQ(Slurp(ro / "memo.txt"), "kept");

@@ -20,8 +20,8 @@ inline constexpr int SP_ERROR = -1;
 
 class CPrintInfo {
 public:
-    CPrintInfo();
-    ~CPrintInfo();
+    CPrintInfo() = default;
+    ~CPrintInfo() = default;
     CPrintInfo(const CPrintInfo&) = delete;
     CPrintInfo& operator=(const CPrintInfo&) = delete;
 

@@ -20,6 +20,7 @@
 #include "platform/Wnd.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/qt/AppServices.h"
+#include "platform/qt/PrintNative.h"
 #include "platform/text/Cp932.h"
 
 using namespace platform::native;
@@ -362,6 +363,11 @@ void CWinApp::OnFileOpen() {
     const auto path = Dialogs().FileDialog(true, title ? *title : "Open", folder);
     if (path)
         OpenDocumentFile(path->c_str());
+}
+
+void CWinApp::OnFilePrintSetup() {
+    // The choice holds for the run's printer and is not stored.
+    Dialogs().PrintDialog(*RunPrinter(), true);
 }
 
 void CWinApp::OnAppExit() {

@@ -1,13 +1,13 @@
-// The framework's view printing on Qt's print support: the printer, the job page by page with
-// its progress box, the print preview, and Print Setup.
+// The view's printing on Qt's print support: the printer, the job page by page with its progress
+// box, and the print preview. (The rest of the view is portable, in platform/View.cpp.)
 
-#include "platform/Print.h"
+#include "platform/View.h"
 
 #include <QPainter>
 
 #include "platform/Document.h"
 #include "platform/FrameWnd.h"
-#include "platform/View.h"
+#include "platform/Print.h"
 #include "platform/WinApp.h"
 #include "platform/qt/DialogNative.h"
 #include "platform/qt/PreviewWindow.h"
@@ -15,9 +15,6 @@
 #include "platform/qt/RunningResources.h"
 
 using namespace platform::native;
-
-CPrintInfo::CPrintInfo() = default;
-CPrintInfo::~CPrintInfo() = default;
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     CWinApp* app = AfxGetApp();
@@ -150,8 +147,4 @@ void CView::OnFilePrintPreview() {
     // Print from the preview: the print dialog, as the Print command.
     if (result == IDOK)
         SendMessage(WM_COMMAND, ID_FILE_PRINT);
-}
-
-void CWinApp::OnFilePrintSetup() {
-    Dialogs().PrintDialog(*RunPrinter(), true);
 }

@@ -395,6 +395,41 @@ std::string TestSession::AccessibleText(const CWnd& wnd) const {
     return Utf8(text);
 }
 
+namespace {
+
+QAccessibleEditableTextInterface* EditableTextOf(CWnd& wnd) {
+    QAccessibleInterface* a =
+        wnd.Native() ? QAccessible::queryAccessibleInterface(wnd.Native()->Widget()) : nullptr;
+    return a ? a->editableTextInterface() : nullptr;
+}
+
+QString FromUtf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+} // namespace
+
+BOOL TestSession::AccessibleInsert(CWnd& wnd, int offset, std::string_view utf8) {
+    QAccessibleEditableTextInterface* editable = EditableTextOf(wnd);
+    if (editable)
+        editable->insertText(offset, FromUtf8(utf8));
+    return editable ? TRUE : FALSE;
+}
+
+BOOL TestSession::AccessibleDelete(CWnd& wnd, int start, int end) {
+    QAccessibleEditableTextInterface* editable = EditableTextOf(wnd);
+    if (editable)
+        editable->deleteText(start, end);
+    return editable ? TRUE : FALSE;
+}
+
+BOOL TestSession::AccessibleReplace(CWnd& wnd, int start, int end, std::string_view utf8) {
+    QAccessibleEditableTextInterface* editable = EditableTextOf(wnd);
+    if (editable)
+        editable->replaceText(start, end, FromUtf8(utf8));
+    return editable ? TRUE : FALSE;
+}
+
 std::string TestSession::WindowText(const CWnd& wnd) const {
     if (!wnd.Native())
         return {};

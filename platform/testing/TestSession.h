@@ -66,6 +66,13 @@ public:
     void SetClipboardText(std::string_view utf8);
     std::string ClipboardText() const;
 
+    // What an assistive client (a screen reader, an on-screen keyboard, dictation) does through
+    // the window's accessible editable text; offsets count characters of its text as the
+    // client is told it. FALSE when the window offers no editable text.
+    BOOL AccessibleInsert(CWnd& wnd, int offset, std::string_view utf8);
+    BOOL AccessibleDelete(CWnd& wnd, int start, int end);
+    BOOL AccessibleReplace(CWnd& wnd, int start, int end, std::string_view utf8);
+
     // What a person sees.
     std::string WindowText(const CWnd& wnd) const; // UTF-8
     // What a screen reader is told of the window: its accessible name, else its value (UTF-8).

@@ -268,12 +268,15 @@ void TestSession::KeyPress(UINT vk, unsigned modifiers, CWnd* target, bool autoR
         QTest::sendKeyEvent(QTest::Press, widget, k.key, k.text, k.modifiers);
 }
 
-void TestSession::KeyRelease(UINT vk, unsigned modifiers, CWnd* target) {
+void TestSession::KeyRelease(UINT vk, unsigned modifiers, CWnd* target, bool autoRepeat) {
     QWidget* widget = KeyTarget(target);
     if (!widget)
         return;
     const QtKey k = QtKeyOf(vk, modifiers);
-    QTest::sendKeyEvent(QTest::Release, widget, k.key, k.text, k.modifiers);
+    if (autoRepeat)
+        QTest::simulateEvent(widget, false, k.key, k.modifiers, k.text, true);
+    else
+        QTest::sendKeyEvent(QTest::Release, widget, k.key, k.text, k.modifiers);
 }
 
 void TestSession::KeyClick(UINT vk, unsigned modifiers, CWnd* target) {

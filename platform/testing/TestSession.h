@@ -38,9 +38,11 @@ public:
     // Forces AfxOleInit to fail at the next Start.
     void FailDesktopServices(bool fail);
 
-    // Real key events to the focus widget (or to the given window's widget).
+    // Real key events to the focus widget (or to the given window's widget). An auto-repeated
+    // release is one of those X11 sends before each repeat of a held key.
     void KeyPress(UINT vk, unsigned modifiers = 0, CWnd* target = nullptr, bool autoRepeat = false);
-    void KeyRelease(UINT vk, unsigned modifiers = 0, CWnd* target = nullptr);
+    void KeyRelease(UINT vk, unsigned modifiers = 0, CWnd* target = nullptr,
+                    bool autoRepeat = false);
     void KeyClick(UINT vk, unsigned modifiers = 0, CWnd* target = nullptr);
     // Each character (UTF-8) pressed and released.
     void TypeText(std::string_view utf8, CWnd* target = nullptr);

@@ -39,8 +39,11 @@ TEST_F(ViewTest, TypedCharacterShowsCountBeforeItThenAfterItsRelease) {
 
 TEST_F(ViewTest, RepeatingKeyIsCountedAtEachCharacterAndMessagedOnRelease) {
     session.KeyPress('B');
-    session.KeyPress('B', 0, nullptr, true);
-    session.KeyPress('B', 0, nullptr, true);
+    // As X11 repeats a held key: a release before each repeated press.
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        session.KeyRelease('B', 0, nullptr, true);
+        session.KeyPress('B', 0, nullptr, true);
+    }
     EXPECT_EQ(Text(), "bbb");
     EXPECT_EQ(HalfLabel(), "半角= 2");
     EXPECT_EQ(Message(), "");

@@ -16,6 +16,9 @@
 
 namespace profile {
 
+// The user's home folder: $HOME, else the one the user database names; nullopt when neither does.
+std::optional<std::filesystem::path> HomeFolder();
+
 class ProfileStore {
 public:
     explicit ProfileStore(std::filesystem::path file);

@@ -8,6 +8,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
+#include "platform/qt/AppServices.h"
 #include "platform/qt/DialogNative.h"
 #include "platform/qt/QtText.h"
 
@@ -15,9 +16,28 @@ namespace platform::native {
 
 namespace {
 
+// The run is ending without asking: nobody is there to answer.
+bool Ending() {
+    const AppServices* services = Services();
+    return services && services->IsEnding();
+}
+
+int Cancelled(UINT nType) {
+    switch (nType & 0x0F) {
+    case MB_OK:
+        return IDOK;
+    case MB_YESNO:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
+}
+
 class QtDialogs : public DialogResponder {
 public:
     int MessageBox(std::string_view text, std::string_view caption, UINT nType) override {
+        if (Ending())
+            return Cancelled(nType);
         QMessageBox box(MainWidget());
         box.setWindowTitle(ToQString(caption));
         box.setText(ToQString(text));
@@ -51,7 +71,11 @@ public:
             box.setStandardButtons(QMessageBox::Ok);
             break;
         }
-        switch (box.exec()) {
+        const int answer = box.exec();
+        // A box that the end of the run closed was answered by nobody.
+        if (Ending())
+            return Cancelled(nType);
+        switch (answer) {
         case QMessageBox::Ok:
             return IDOK;
         case QMessageBox::Yes:
@@ -63,10 +87,12 @@ public:
         }
     }
 
-    int DoModal(CDialog& dialog) override { return dialog.RunModal(); }
+    int DoModal(CDialog& dialog) override { return Ending() ? IDCANCEL : dialog.RunModal(); }
 
     std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
                                           std::string_view initialPath) override {
+        if (Ending())
+            return std::nullopt;
         const QString caption = ToQString(title);
         const QString initial = QFile::decodeName(
             QByteArray(initialPath.data(), static_cast<qsizetype>(initialPath.size())));

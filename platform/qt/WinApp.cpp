@@ -4,6 +4,7 @@
 #include "platform/WinApp.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include "platform/Wnd.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/qt/AppServices.h"
+#include "platform/qt/SignalWatch.h"
 #include "platform/text/Cp932.h"
 
 using namespace platform::native;
@@ -104,9 +106,12 @@ int CWinApp::ExitInstance() {
 }
 
 int CWinApp::Run() {
-    // The loop ends when the main window is destroyed.
-    if (m_pMainWnd && QCoreApplication::instance())
+    // The loop ends when the main window is destroyed, or when the run ends without asking;
+    // then the window goes afterwards, saving what it saves.
+    if (m_pMainWnd && QCoreApplication::instance() && !(m_pServices && m_pServices->IsEnding()))
         QCoreApplication::exec();
+    if (m_pMainWnd)
+        m_pMainWnd->DestroyWindow();
     return ExitInstance();
 }
 
@@ -276,17 +281,32 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
-    QApplication qtApp(argc, argv);
-    app->BeginSession(resources, std::vector<std::string>(argv, argv + argc));
     int code = 0;
-    if (app->InitInstance()) {
-        code = app->Run();
-    } else {
-        if (app->m_pMainWnd)
-            app->m_pMainWnd->DestroyWindow();
-        code = app->ExitInstance();
+    int signal = 0;
+    {
+        QApplication qtApp(argc, argv);
+        app->BeginSession(resources, std::vector<std::string>(argv, argv + argc));
+        // SIGTERM, SIGHUP and SIGINT end the run as a close that cannot ask.
+        const SignalWatch watch([app](int) {
+            if (AppServices* services = app->LayerServices())
+                services->EndWithoutAsking();
+        });
+        if (app->InitInstance()) {
+            app->LayerServices()->NoteRecoveryFiles();
+            code = app->Run();
+        } else {
+            if (app->m_pMainWnd)
+                app->m_pMainWnd->DestroyWindow();
+            code = app->ExitInstance();
+        }
+        app->EndSession();
+        signal = watch.Received();
     }
-    app->EndSession();
+    // Everything is kept: now end by the signal, as its sender expects.
+    if (signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
     return code;
 }
 

@@ -160,8 +160,9 @@ TestSession::TestSession(const res::ResourceSet& resources, std::filesystem::pat
         std::error_code ec;
         std::filesystem::create_directories(m_configHome, ec);
     }
-    // Before anything can touch the profile store.
+    // Before anything can touch the profile store or the recovery files.
     setenv("XDG_CONFIG_HOME", m_configHome.c_str(), 1);
+    setenv("XDG_STATE_HOME", StateHome().c_str(), 1);
     EnsureApplication();
 }
 
@@ -179,6 +180,7 @@ BOOL TestSession::Start(std::vector<std::string> args) {
         return FALSE;
     Close();
     setenv("XDG_CONFIG_HOME", m_configHome.c_str(), 1);
+    setenv("XDG_STATE_HOME", StateHome().c_str(), 1);
     args.insert(args.begin(), "ranvel");
     app->BeginSession(m_impl->resources, std::move(args));
     app->SetDialogResponder(&m_dialogs);
@@ -188,6 +190,7 @@ BOOL TestSession::Start(std::vector<std::string> args) {
         Finish();
         return FALSE;
     }
+    app->LayerServices()->NoteRecoveryFiles();
     if (app->m_pMainWnd && app->m_pMainWnd->Native()) {
         QWidget* window = app->m_pMainWnd->Native()->Widget();
         QApplication::setActiveWindow(window);
@@ -232,6 +235,13 @@ void TestSession::Finish() {
     app->EndSession();
     m_impl->started = false;
     m_impl->hovered = nullptr;
+}
+
+BOOL TestSession::EndDesktopSession(bool interaction) {
+    AppServices* services = Services();
+    const bool go = !services || services->CommitSession([&] { return interaction; });
+    Pump();
+    return go ? TRUE : FALSE;
 }
 
 void TestSession::FailDesktopServices(bool fail) {

@@ -22,19 +22,25 @@ inline constexpr unsigned kAlt = 4;
 class TestSession {
 public:
     // Makes sure one offscreen QApplication exists; configHome empty: a fresh temporary
-    // XDG_CONFIG_HOME for this session (kept on disk until the session ends).
+    // XDG_CONFIG_HOME for this session (kept on disk until the session ends). XDG_STATE_HOME is
+    // its folder "state".
     explicit TestSession(const res::ResourceSet& resources, std::filesystem::path configHome = {});
     ~TestSession(); // closes the application if it still runs
 
     const std::filesystem::path& ConfigHome() const { return m_configHome; }
+    std::filesystem::path StateHome() const { return m_configHome / "state"; }
     ScriptedDialogs& Dialogs() { return m_dialogs; }
 
-    // InitInstance of the one CWinApp, with args after the program name.
+    // InitInstance of the one CWinApp, with args after the program name, then what the program
+    // does once it has started (the note of recovery files).
     BOOL Start(std::vector<std::string> args = {});
     // Processes events until no posted event is left.
     void Pump();
     // WM_CLOSE to the main window, Pump, ExitInstance; the CWinApp can start again afterwards.
     void Close();
+    // The desktop session ends; interaction: whether the session manager lets the program ask.
+    // FALSE when the program asks to cancel the ending.
+    BOOL EndDesktopSession(bool interaction);
     // Forces AfxOleInit to fail at the next Start.
     void FailDesktopServices(bool fail);
 

@@ -4,7 +4,8 @@ work=$(mktemp -d)
 app=
 xvfb=
 cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    # The editor saves its settings as it ends: let it finish before its folder goes.
+    if [ -n "$app" ] && kill "$app" 2>/dev/null; then wait "$app" 2>/dev/null || true; fi
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }

@@ -23,7 +23,15 @@ sleep 0.5
 strip() { import -window root -crop "${WIDTH}x70+${X}+$((Y + HEIGHT - 70))" "$work/$1.png"; }
 differs() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" != 0 ]; }
 
+# What the click changed (the focus leaving the limit box) has settled once two looks agree.
 strip before
+for _ in $(seq 50); do
+    sleep 0.2
+    strip settled
+    differs before settled || break
+    mv "$work/settled.png" "$work/before.png"
+done
+differs before settled && fail "the window does not settle"
 xdotool keydown a
 sleep 1.5
 strip held

@@ -56,10 +56,10 @@ AppServices::AppServices(CWinApp& app) : m_app(app) {
         QGuiApplication::setQuitOnLastWindowClosed(false);
         QObject::connect(gui, &QGuiApplication::commitDataRequest, m_sessionFilter.get(),
                          [this](QSessionManager& manager) {
-                             const bool go =
-                                 CommitSession([&] { return manager.allowsInteraction(); });
-                             manager.release();
-                             if (!go)
+                             // A cancel is told when the interaction ends; a release ends it.
+                             if (CommitSession([&] { return manager.allowsInteraction(); }))
+                                 manager.release();
+                             else
                                  manager.cancel();
                          });
     }
@@ -150,6 +150,10 @@ void AppServices::KeepUnsavedText() {
     auto* view = doc ? dynamic_cast<CEditView*>(doc->GetFirstView()) : nullptr;
     if (!view || !doc->IsModified())
         return;
+    const CString text = view->GetText();
+    // Kept already, or the user has just said to discard it.
+    if (m_settled && *m_settled == text.View())
+        return;
     const std::optional<std::filesystem::path> folder = RecoveryFolder();
     if (!folder) {
         std::fprintf(stderr, "ranvel: the unsaved text could not be kept: no home folder\n");
@@ -159,12 +163,14 @@ void AppServices::KeepUnsavedText() {
     const QByteArray name =
         QFile::encodeName(ToQString(title.IsEmpty() ? "Untitled" : title.View()));
     const RecoveryWrite written =
-        WriteRecoveryFile(*folder, name.toStdString(), std::time(nullptr), view->GetText().View());
-    if (written.file.empty())
+        WriteRecoveryFile(*folder, name.toStdString(), std::time(nullptr), text.View());
+    if (written.file.empty()) {
         std::fprintf(stderr, "ranvel: the unsaved text could not be kept: %s\n",
                      written.error.c_str());
-    else
-        std::fprintf(stderr, "ranvel: the unsaved text is kept in %s\n", written.file.c_str());
+        return;
+    }
+    std::fprintf(stderr, "ranvel: the unsaved text is kept in %s\n", written.file.c_str());
+    m_settled = std::string(text.View());
 }
 
 void AppServices::EndWithoutAsking() {
@@ -186,7 +192,12 @@ bool AppServices::CommitSession(const std::function<bool()>& allowsInteraction) 
         KeepUnsavedText();
         return true;
     }
-    return doc->SaveModified() != FALSE;
+    if (!doc->SaveModified())
+        return false;
+    // Answered No: the session's end, or a signal after it, must not keep what was discarded.
+    if (auto* view = dynamic_cast<CEditView*>(doc->GetFirstView()); view && doc->IsModified())
+        m_settled = std::string(view->GetText().View());
+    return true;
 }
 
 void AppServices::NoteRecoveryFiles() {

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <QMetaObject>
@@ -57,8 +59,9 @@ public:
     void EndWithoutAsking();
     bool IsEnding() const { return m_ending; }
     // The desktop session is ending: the save prompt, where the session manager lets the
-    // program ask (allowsInteraction is asked only then), else the unsaved text kept as above.
-    // False when the user cancels, which asks the session manager to cancel the ending.
+    // program ask (allowsInteraction is asked only then), else the unsaved text kept as above;
+    // a text the user chose not to save is not kept afterwards. False when the user cancels,
+    // which asks the session manager to cancel the ending.
     bool CommitSession(const std::function<bool()>& allowsInteraction);
     // One line in the main frame's status bar when recovery files of earlier runs exist.
     void NoteRecoveryFiles();
@@ -83,6 +86,9 @@ private:
     bool m_locksDirty = true;
     bool m_inIdle = false;
     bool m_ending = false;
+    // A text kept in a recovery file, or that the user chose not to save as the session ended:
+    // not kept (again) while it is unchanged.
+    std::optional<std::string> m_settled;
 };
 
 // The services of the running application, null when none is running.

@@ -244,6 +244,12 @@ BOOL TestSession::EndDesktopSession(bool interaction) {
     return go ? TRUE : FALSE;
 }
 
+void TestSession::SendQuit() {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    Pump();
+}
+
 void TestSession::FailDesktopServices(bool fail) {
     m_impl->failDesktopServices = fail;
 }

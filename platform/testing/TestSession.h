@@ -41,6 +41,8 @@ public:
     // The desktop session ends; interaction: whether the session manager lets the program ask.
     // FALSE when the program asks to cancel the ending.
     BOOL EndDesktopSession(bool interaction);
+    // The session manager's last word (the Quit event a desktop sends).
+    void SendQuit();
     // Forces AfxOleInit to fail at the next Start.
     void FailDesktopServices(bool fail);
 

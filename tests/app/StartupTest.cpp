@@ -151,7 +151,7 @@ TEST(Startup, TheEndOfTheDesktopSessionAsksToSaveWhereItMay) {
         {"nothing to save", false, true, 0, true, false, 0},
         {"saved", true, true, IDYES, true, false, 0},
         {"discarded", true, true, IDNO, true, true, 0},
-        {"cancelled: the session does not end", true, true, IDCANCEL, false, true, 0},
+        {"cancelled: the session does not end", true, true, IDCANCEL, false, true, 1},
         {"no asking allowed: the text is kept", true, false, 0, true, true, 1},
     };
     for (const auto& c : cases) {
@@ -175,6 +175,9 @@ TEST(Startup, TheEndOfTheDesktopSessionAsksToSaveWhereItMay) {
             EXPECT_EQ(session.Dialogs().asked[0].text, "Save changes to Untitled?");
         }
         EXPECT_EQ(view.GetDocument()->IsModified() != FALSE, c.stillModified);
+        // The session manager's last word, a close that cannot ask: it keeps unsaved text, but
+        // not a text the user has just chosen to discard.
+        session.SendQuit();
         EXPECT_EQ(platform::CountRecoveryFiles(kept), c.keptFiles);
         session.Dialogs().answers = {IDNO};
         session.Dialogs().paths.clear();

@@ -6,6 +6,9 @@ set -euo pipefail
 ranvel=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 1280x800
+# The accessibility bus puts its socket here rather than in the user's home.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 eval "$(dbus-launch --sh-syntax)"
 bus=$DBUS_SESSION_BUS_PID
 trap 'kill "$bus" 2>/dev/null || true; cleanup' EXIT

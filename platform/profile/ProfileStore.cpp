@@ -144,7 +144,9 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     return out;
 }
 
-std::optional<fs::path> HomeFolder() {
+} // namespace
+
+std::optional<std::filesystem::path> HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home);
     struct passwd entry {};
@@ -155,8 +157,6 @@ std::optional<fs::path> HomeFolder() {
         return fs::path(found->pw_dir);
     return std::nullopt;
 }
-
-} // namespace
 
 ProfileStore::ProfileStore(std::filesystem::path file) : m_file(std::move(file)) {}
 

@@ -3,25 +3,74 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QSessionManager>
+#include <QStatusBar>
+#include <QThread>
 
+#include <cstdio>
+#include <ctime>
+
+#include "platform/Document.h"
+#include "platform/EditView.h"
+#include "platform/FrameWnd.h"
+#include "platform/RecoveryFile.h"
 #include "platform/qt/FrameNative.h"
 #include "platform/qt/InputFilter.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/StatusBarNative.h"
 
 namespace platform::native {
 
+namespace {
+
+// The session manager's last word reaches the program as a Quit event to the application.
+class SessionEndFilter : public QObject {
+public:
+    explicit SessionEndFilter(AppServices& services) : m_services(services) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
+            return false;
+        m_services.EndWithoutAsking();
+        return true;
+    }
+
+private:
+    AppServices& m_services;
+};
+
+} // namespace
+
 AppServices::AppServices(CWinApp& app) : m_app(app) {
     m_inputFilter = MakeInputFilter(*this);
+    m_sessionFilter = std::make_unique<SessionEndFilter>(*this);
     QCoreApplication::instance()->installEventFilter(m_inputFilter.get());
+    QCoreApplication::instance()->installEventFilter(m_sessionFilter.get());
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         m_idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
                                   m_inputFilter.get(), [this] { RunIdle(); });
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        // The loop ends with the main window, not with the last window a person closed.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, m_sessionFilter.get(),
+                         [this](QSessionManager& manager) {
+                             // A cancel is told when the interaction ends; a release ends it.
+                             if (CommitSession([&] { return manager.allowsInteraction(); }))
+                                 manager.release();
+                             else
+                                 manager.cancel();
+                         });
+    }
 }
 
 AppServices::~AppServices() {
     QObject::disconnect(m_idle);
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
         QCoreApplication::instance()->removeEventFilter(m_inputFilter.get());
+        QCoreApplication::instance()->removeEventFilter(m_sessionFilter.get());
+    }
 }
 
 HBRUSH AppServices::SysColorBrush(int nIndex) {
@@ -89,6 +138,82 @@ void AppServices::RunIdle() {
         if (std::find(m_frames.begin(), m_frames.end(), frame) != m_frames.end())
             frame->IdleUpdate(m_locks);
     m_inIdle = false;
+}
+
+CDocument* AppServices::Document() const {
+    auto* frame = dynamic_cast<CFrameWnd*>(m_app.m_pMainWnd);
+    return frame ? frame->GetActiveDocument() : nullptr;
+}
+
+void AppServices::KeepUnsavedText() {
+    CDocument* doc = Document();
+    auto* view = doc ? dynamic_cast<CEditView*>(doc->GetFirstView()) : nullptr;
+    if (!view || !doc->IsModified())
+        return;
+    const CString text = view->GetText();
+    // Kept already, or the user has just said to discard it.
+    if (m_settled && *m_settled == text.View())
+        return;
+    const std::optional<std::filesystem::path> folder = RecoveryFolder();
+    if (!folder) {
+        std::fprintf(stderr, "ranvel: the unsaved text could not be kept: no home folder\n");
+        return;
+    }
+    const CString title = doc->GetTitle();
+    const QByteArray name =
+        QFile::encodeName(ToQString(title.IsEmpty() ? "Untitled" : title.View()));
+    const RecoveryWrite written =
+        WriteRecoveryFile(*folder, name.toStdString(), std::time(nullptr), text.View());
+    if (written.file.empty()) {
+        std::fprintf(stderr, "ranvel: the unsaved text could not be kept: %s\n",
+                     written.error.c_str());
+        return;
+    }
+    std::fprintf(stderr, "ranvel: the unsaved text is kept in %s\n", written.file.c_str());
+    m_settled = std::string(text.View());
+}
+
+void AppServices::EndWithoutAsking() {
+    if (m_ending)
+        return;
+    m_ending = true;
+    KeepUnsavedText();
+    // Modal loops end first, with their dialogs cancelled; then the outermost, whose caller
+    // destroys the main window.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+}
+
+bool AppServices::CommitSession(const std::function<bool()>& allowsInteraction) {
+    CDocument* doc = Document();
+    if (!doc || !doc->IsModified())
+        return true;
+    if (!allowsInteraction()) {
+        KeepUnsavedText();
+        return true;
+    }
+    if (!doc->SaveModified())
+        return false;
+    // Answered No: the session's end, or a signal after it, must not keep what was discarded.
+    if (auto* view = dynamic_cast<CEditView*>(doc->GetFirstView()); view && doc->IsModified())
+        m_settled = std::string(view->GetText().View());
+    return true;
+}
+
+void AppServices::NoteRecoveryFiles() {
+    const std::optional<std::filesystem::path> folder = RecoveryFolder();
+    FrameNative* frame = FrameNativeOf(m_app.m_pMainWnd);
+    auto* bar = frame && frame->StatusBar()
+                    ? qobject_cast<QStatusBar*>(frame->StatusBar()->Widget())
+                    : nullptr;
+    if (!folder || !bar || CountRecoveryFiles(*folder) == 0)
+        return;
+    QString shown = QFile::decodeName(QByteArray::fromStdString(folder->string()));
+    const QString home = QDir::homePath();
+    if (shown.startsWith(home + u'/'))
+        shown.replace(0, home.size(), u'~');
+    // Over the idle text, as a status-bar message: a menu prompt replaces it.
+    bar->showMessage(QString::fromUtf16(u"前回保存されなかった文書が %1 にあります").arg(shown));
 }
 
 AppServices* Services() {

@@ -1,11 +1,15 @@
 #pragma once
 // What the layer keeps while a desktop application runs: the input filter, the idle hook, the
-// system-colour brushes, the lock-key state and the count of posted messages in flight. One
-// object per running CWinApp, created with the QApplication (AfxWinMain or a test session).
+// system-colour brushes, the lock-key state, the count of posted messages in flight, and the end
+// of the run when it cannot ask (a signal, the desktop session). One object per running CWinApp,
+// created with the QApplication (AfxWinMain or a test session).
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <QMetaObject>
@@ -52,11 +56,29 @@ public:
     LockKeys CurrentLockKeys() const { return m_locks; }
     void NoteKeyActivity(int qtKey, bool press);
 
+    // The end of the run as a close that cannot ask (a signal, the session manager's last word):
+    // unsaved text is kept in a recovery file, the desktop's dialogs answer as cancelled, and
+    // every message loop ends; the main window is destroyed after the outermost one, saving the
+    // settings as it goes.
+    void EndWithoutAsking();
+    bool IsEnding() const { return m_ending; }
+    // The desktop session is ending: the save prompt, where the session manager lets the
+    // program ask (allowsInteraction is asked only then), else the unsaved text kept as above;
+    // a text the user chose not to save is not kept afterwards. False when the user cancels,
+    // which asks the session manager to cancel the ending.
+    bool CommitSession(const std::function<bool()>& allowsInteraction);
+    // One line in the main frame's status bar when recovery files of earlier runs exist.
+    void NoteRecoveryFiles();
+
 private:
     void RefreshLockKeys();
+    CDocument* Document() const;
+    // The modified document's text in a recovery file, named on stderr.
+    void KeepUnsavedText();
 
     CWinApp& m_app;
     std::unique_ptr<QObject> m_inputFilter;
+    std::unique_ptr<QObject> m_sessionFilter;
     QMetaObject::Connection m_idle;
     std::array<HBRUSH__, 32> m_brushes{};
     std::shared_ptr<std::atomic<int>> m_posted = std::make_shared<std::atomic<int>>(0);
@@ -68,6 +90,10 @@ private:
     bool m_locksDirty = true;
     bool m_inIdle = false;
     std::shared_ptr<Printer> m_printer;
+    bool m_ending = false;
+    // A text kept in a recovery file, or that the user chose not to save as the session ended:
+    // not kept (again) while it is unchanged.
+    std::optional<std::string> m_settled;
 };
 
 // The services of the running application, null when none is running.

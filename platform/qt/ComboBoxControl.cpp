@@ -106,6 +106,9 @@ void ComboNative::SetText(std::string_view bytes) {
     const QSignalBlocker block(m_combo);
     m_combo->setCurrentIndex(-1);
     m_combo->lineEdit()->setText(ToQString(bytes));
+    // The caret, and with it the view, at the start, as the Windows edit field leaves them: a
+    // text longer than the field shows its beginning.
+    m_combo->lineEdit()->setCursorPosition(0);
 }
 
 CString ComboNative::Text() const {

@@ -10,6 +10,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
+#include "platform/qt/AppServices.h"
 #include "platform/qt/DialogNative.h"
 #include "platform/qt/PreviewWindow.h"
 #include "platform/qt/PrintNative.h"
@@ -20,10 +21,29 @@ namespace platform::native {
 
 namespace {
 
+// The run is ending without asking: nobody is there to answer.
+bool Ending() {
+    const AppServices* services = Services();
+    return services && services->IsEnding();
+}
+
+int Cancelled(UINT nType) {
+    switch (nType & 0x0F) {
+    case MB_OK:
+        return IDOK;
+    case MB_YESNO:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
+}
+
 class QtDialogs : public DialogResponder {
 public:
     int MessageBox(std::string_view text, std::string_view caption, UINT nType,
                    std::string_view fileName) override {
+        if (Ending())
+            return Cancelled(nType);
         QMessageBox box(MainWidget());
         box.setWindowTitle(ToQString(caption));
         box.setText(ToQStringWithPath(text, fileName));
@@ -57,7 +77,11 @@ public:
             box.setStandardButtons(QMessageBox::Ok);
             break;
         }
-        switch (box.exec()) {
+        const int answer = box.exec();
+        // A box that the end of the run closed was answered by nobody.
+        if (Ending())
+            return Cancelled(nType);
+        switch (answer) {
         case QMessageBox::Ok:
             return IDOK;
         case QMessageBox::Yes:
@@ -69,10 +93,12 @@ public:
         }
     }
 
-    int DoModal(CDialog& dialog) override { return dialog.RunModal(); }
+    int DoModal(CDialog& dialog) override { return Ending() ? IDCANCEL : dialog.RunModal(); }
 
     std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
                                           std::string_view initialPath) override {
+        if (Ending())
+            return std::nullopt;
         QFileDialog dialog(MainWidget(), ToQString(title));
         // Qt's own dialog, whose filter can show the name "All Files (*.*)" while its pattern is
         // "*": every file, with or without a dot in its name.

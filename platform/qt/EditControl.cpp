@@ -1,6 +1,7 @@
 #include "platform/qt/EditControl.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <iterator>
 
 #include "platform/Clipboard.h"
+#include "platform/qt/EditAccessible.h"
 #include "platform/qt/Keys.h"
 #include "platform/text/Cp932.h"
 
@@ -42,17 +44,21 @@ std::string_view UpToZero(std::string_view bytes) {
     return bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
 }
 
-// The longest prefix of text made of whole characters that encodes in at most room bytes. A
-// character is one unit, or a pair with its variation selector or low surrogate.
+// The units of the character at i: one, or a pair with its variation selector or low surrogate.
+std::size_t CharacterUnits(std::u16string_view text, std::size_t i) {
+    if (i + 1 < text.size() &&
+        (IsVariantSelector(text[i + 1]) ||
+         (QChar::isHighSurrogate(text[i]) && QChar::isLowSurrogate(text[i + 1]))))
+        return 2;
+    return 1;
+}
+
+// The longest prefix of text made of whole characters that encodes in at most room bytes.
 std::size_t FittingPrefix(std::u16string_view text, std::size_t room) {
     std::size_t used = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        std::size_t units = 1;
-        if (i + 1 < text.size() &&
-            (IsVariantSelector(text[i + 1]) ||
-             (QChar::isHighSurrogate(text[i]) && QChar::isLowSurrogate(text[i + 1]))))
-            units = 2;
+        const std::size_t units = CharacterUnits(text, i);
         const std::size_t bytes = cp932::EncodedLength(text.substr(i, units));
         if (used + bytes > room)
             break;
@@ -174,6 +180,7 @@ EditWidget::EditWidget(EditControl& control, QWidget* parent)
     // Files dropped here go on to the frame; text is never dropped in.
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
+    UseEditAccessibility(*this);
 }
 
 std::unique_ptr<QMenu> EditWidget::CreateContextMenu() {
@@ -251,9 +258,9 @@ void EditWidget::inputMethodEvent(QInputMethodEvent* e) {
     const bool composing = !e->preeditString().isEmpty();
     if (!e->commitString().isEmpty()) {
         QInputMethodEvent end;
-        QPlainTextEdit::inputMethodEvent(&end);
+        ShowComposition(end);
         RestoreComposeSelection();
-        SendCommitted(e->commitString());
+        SendCharacters(e->commitString());
     } else if (composing && m_composeAnchor < 0 && textCursor().hasSelection()) {
         // Qt would delete the selection as a composition starts; it waits for the commit.
         QTextCursor c = textCursor();
@@ -263,10 +270,16 @@ void EditWidget::inputMethodEvent(QInputMethodEvent* e) {
         setTextCursor(c);
     }
     QInputMethodEvent preedit(e->preeditString(), e->attributes());
-    QPlainTextEdit::inputMethodEvent(&preedit);
+    ShowComposition(preedit);
     if (!composing)
         RestoreComposeSelection();
     e->accept();
+}
+
+void EditWidget::ShowComposition(QInputMethodEvent& e) {
+    m_control.m_composing = true;
+    QPlainTextEdit::inputMethodEvent(&e);
+    m_control.m_composing = false;
 }
 
 void EditWidget::RestoreComposeSelection() {
@@ -280,12 +293,25 @@ void EditWidget::RestoreComposeSelection() {
     m_composeAnchor = m_composePosition = -1;
 }
 
-void EditWidget::SendCommitted(const QString& text) {
-    // One message per character, each judged on its own by the owner; a line break is Enter.
-    for (const char32_t c : text.toUcs4()) {
-        const bool lineBreak = c == U'\n' || c == U'\r' || c == U'\u2029';
+void EditWidget::SendCharacters(const QString& text) {
+    // A line break (CR LF as well) is Enter. The owner may close the window on the way.
+    const std::u16string_view units = View(text);
+    const QPointer<EditWidget> alive(this);
+    for (std::size_t i = 0; i < units.size() && alive;) {
+        const std::u16string_view c = units.substr(i, CharacterUnits(units, i));
+        i += c.size();
+        const bool lineBreak = c == u"\n" || c == u"\r" || c == u"\u2029";
+        if (c == u"\r" && i < units.size() && units[i] == u'\n')
+            ++i;
         m_control.Owner().SendMessage(WM_CHAR, lineBreak ? UINT{'\r'} : CharCodeOf(c), 1);
     }
+}
+
+void EditWidget::RequestContextMenu() {
+    // As Qt asks for it on the Menu key: at the caret, once the key's message is done.
+    const QPoint at = viewport()->mapTo(this, cursorRect().center());
+    QCoreApplication::postEvent(
+        this, new QContextMenuEvent(QContextMenuEvent::Keyboard, at, mapToGlobal(at)));
 }
 
 void EditWidget::contextMenuEvent(QContextMenuEvent* e) {
@@ -341,10 +367,19 @@ EditControl::~EditControl() {
 }
 
 void EditControl::OnContentsChange(int position, int charsRemoved, int charsAdded) {
-    // A composition's display also reports a change, outside any edit.
-    if (m_depth > 0 && (charsRemoved != 0 || charsAdded != 0))
+    // A composition's display reports a change too, but changes no text.
+    if (m_depth > 0 && !m_composing && (charsRemoved != 0 || charsAdded != 0))
         m_changed = true;
+    MeasureChange(position, charsAdded);
+    // Nothing should change the text outside an edit; should anything do so, the owner still
+    // hears of it, so that no change escapes the document's modified flag.
+    if (m_depth == 0 && !m_composing && (charsRemoved != 0 || charsAdded != 0)) {
+        ChangeScope scope(*this);
+        m_changed = true;
+    }
+}
 
+void EditControl::MeasureChange(int position, int charsAdded) {
     // The blocks the change touched, by number after it; before it, the same first block and
     // as many fewer (or more) as blocks were added (or removed). The others keep their lengths.
     const QTextDocument& doc = *m_widget->document();
@@ -408,12 +443,14 @@ void EditControl::SetBytes(std::string_view bytes) {
     // mark the document modified.
     const bool changedBefore = m_changed;
     const std::u16string text = cp932::Decode(UpToZero(bytes));
+    ++m_depth;
     if (const QTextOption::WrapMode mode = WrapModeFor(text); mode != m_widget->wordWrapMode()) {
         // Emptied first: the old text is not laid out again in the new mode.
         m_widget->clear();
         m_widget->setWordWrapMode(mode);
     }
     m_widget->setPlainText(ToQt(text));
+    --m_depth;
     MeasureAllBlocks();
     m_changed = changedBefore;
 }
@@ -534,6 +571,11 @@ LRESULT EditControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN: {
         if (QKeyEvent* e = CurrentKeyEvent()) {
+            if (e->key() == Qt::Key_F10 &&
+                (e->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+                w.RequestContextMenu();
+                return 0;
+            }
             w.DeliverKey(e);
             return 0;
         }

@@ -46,6 +46,12 @@ public:
     std::unique_ptr<QMenu> CreateContextMenu();
     // The default handling of WM_KEYDOWN.
     void DeliverKey(QKeyEvent* e);
+    // Text entered whole (an input method's commit, an assistive client's insertion): one
+    // WM_CHAR per character to the control's window, each judged there on its own.
+    void SendCharacters(const QString& text);
+    EditControl& Control() const { return m_control; }
+    // The context menu at the caret, as the Menu key opens it (Shift+F10).
+    void RequestContextMenu();
 
 protected:
     bool event(QEvent* e) override;
@@ -58,8 +64,9 @@ protected:
     void insertFromMimeData(const QMimeData*) override {}
 
 private:
-    void SendCommitted(const QString& text);
     void RestoreComposeSelection();
+    // Qt's display of a composition, which changes no text.
+    void ShowComposition(QInputMethodEvent& e);
 
     EditControl& m_control;
     // The selection that a composition started on: the committed text replaces it.
@@ -100,6 +107,8 @@ public:
 private:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void OnContentsChange(int position, int charsRemoved, int charsAdded);
+    // The byte lengths of the blocks a change touched.
+    void MeasureChange(int position, int charsAdded);
     void MeasureAllBlocks();
 
     void SetBytes(std::string_view bytes);
@@ -119,6 +128,7 @@ private:
     std::vector<int> m_tabStops{32};
     int m_depth = 0;
     bool m_changed = false;
+    bool m_composing = false; // Qt is showing a composition
     friend class EditWidget;
 };
 

@@ -25,6 +25,8 @@ public:
     FrameWidget(FrameNative& native, QWidget* parent) : QMainWindow(parent), m_native(native) {}
 
 protected:
+    // No menu of bars on a right click: the View menu shows and hides them.
+    QMenu* createPopupMenu() override { return nullptr; }
     void closeEvent(QCloseEvent* e) override {
         // The window decides in WM_CLOSE; posted, because it may delete this widget.
         e->ignore();

@@ -1,6 +1,7 @@
 // Keyboard input as messages: every key press passes here before any widget sees it. The
 // frame's accelerators come first, then a dialog bar's keys (Tab, Enter, Esc), then WM_KEYDOWN
-// and WM_CHAR to the window that owns the focus widget; a release is WM_KEYUP.
+// and WM_CHAR to the window that owns the focus widget; a release is WM_KEYUP, but not the
+// releases X11 puts between the repeats of a held key.
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -96,7 +97,10 @@ void Dispatch(CWnd& target, QKeyEvent& e, QObject* receiver) {
     };
     const UINT vk = VirtualKeyFromQt(e.key(), e.modifiers());
     if (e.type() == QEvent::KeyRelease) {
-        send(WM_KEYUP, vk, KeyMessageFlags(e, true), e);
+        // X11 sends a release before each repeated press of a held key; on Windows the key is
+        // only pressed again, with its repeat flag, until it is let go.
+        if (!e.isAutoRepeat())
+            send(WM_KEYUP, vk, KeyMessageFlags(e, true), e);
         return;
     }
     const LPARAM flags = KeyMessageFlags(e, false);

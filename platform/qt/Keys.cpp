@@ -188,15 +188,18 @@ QString TextForVirtualKey(UINT vk, bool shift) {
 UINT CharCodeOf(char32_t c) {
     if (c < 0x80)
         return static_cast<UINT>(c);
-    std::u16string utf16;
     if (c > 0xFFFF) {
-        char32_t v = c - 0x10000;
-        utf16 = {static_cast<char16_t>(0xD800 + (v >> 10)),
-                 static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
-    } else {
-        utf16 = {static_cast<char16_t>(c)};
+        const char32_t v = c - 0x10000;
+        const char16_t pair[] = {static_cast<char16_t>(0xD800 + (v >> 10)),
+                                 static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
+        return CharCodeOf(std::u16string_view(pair, 2));
     }
-    const std::string bytes = cp932::Encode(utf16);
+    const char16_t unit = static_cast<char16_t>(c);
+    return CharCodeOf(std::u16string_view(&unit, 1));
+}
+
+UINT CharCodeOf(std::u16string_view character) {
+    const std::string bytes = cp932::Encode(character);
     if (bytes.size() == 2)
         return static_cast<UINT>(static_cast<unsigned char>(bytes[0])) << 8 |
                static_cast<unsigned char>(bytes[1]);
@@ -215,11 +218,26 @@ QList<UINT> CharCodesOfKey(const QKeyEvent& e) {
     case Qt::Key_Backtab:
         return {'\t'};
     case Qt::Key_Backspace:
+        // With Ctrl as well: Windows would make 0x7F there, which its edit control shows as a
+        // box; here Ctrl+Backspace deletes one character as Backspace does.
         return {'\b'};
     case Qt::Key_Escape:
         return {'\x1b'};
     default:
         break;
+    }
+    // Ctrl with H, M and I makes the codes of Backspace, Enter and Tab, as on Windows.
+    if ((e.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::ControlModifier) {
+        switch (e.key()) {
+        case Qt::Key_H:
+            return {'\b'};
+        case Qt::Key_M:
+            return {'\r'};
+        case Qt::Key_I:
+            return {'\t'};
+        default:
+            break;
+        }
     }
     if (e.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier))
         return {};

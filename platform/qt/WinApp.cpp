@@ -21,6 +21,7 @@
 #include "platform/profile/AppProfile.h"
 #include "platform/qt/AppServices.h"
 #include "platform/qt/PrintNative.h"
+#include "platform/qt/SignalWatch.h"
 #include "platform/text/Cp932.h"
 
 using namespace platform::native;
@@ -185,9 +186,12 @@ int CWinApp::ExitInstance() {
 }
 
 int CWinApp::Run() {
-    // The loop ends when the main window is destroyed.
-    if (m_pMainWnd && QCoreApplication::instance())
+    // The loop ends when the main window is destroyed, or when the run ends without asking;
+    // then the window goes afterwards, saving what it saves.
+    if (m_pMainWnd && QCoreApplication::instance() && !(m_pServices && m_pServices->IsEnding()))
         QCoreApplication::exec();
+    if (m_pMainWnd)
+        m_pMainWnd->DestroyWindow();
     return ExitInstance();
 }
 
@@ -401,24 +405,39 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     // A file size limit (ulimit -f) makes a write fail with EFBIG, which is reported, instead of
     // ending the program with the user's text.
     std::signal(SIGXFSZ, SIG_IGN);
-    QApplication qtApp(argc, argv);
-    // So that the task bar groups the windows under the program's desktop entry and icon: the
-    // class of WM_CLASS on X11, the application id on Wayland.
-    const QString desktopName =
-        QString::fromStdString(NameAndVersion(resources, argc > 0 ? argv[0] : nullptr).first);
-    QCoreApplication::setApplicationName(desktopName);
-    QGuiApplication::setDesktopFileName(desktopName);
-    app->BeginSession(resources, std::vector<std::string>(argv, argv + argc));
     int code = 0;
-    if (app->InitInstance()) {
-        code = app->Run();
-    } else {
-        if (app->m_pMainWnd)
-            app->m_pMainWnd->DestroyWindow();
-        app->ExitInstance();
-        code = app->m_nExitStatus;
+    int signal = 0;
+    {
+        QApplication qtApp(argc, argv);
+        // So that the task bar groups the windows under the program's desktop entry and icon:
+        // the class of WM_CLASS on X11, the application id on Wayland.
+        const QString desktopName =
+            QString::fromStdString(NameAndVersion(resources, argc > 0 ? argv[0] : nullptr).first);
+        QCoreApplication::setApplicationName(desktopName);
+        QGuiApplication::setDesktopFileName(desktopName);
+        app->BeginSession(resources, std::vector<std::string>(argv, argv + argc));
+        // SIGTERM, SIGHUP and SIGINT end the run as a close that cannot ask.
+        const SignalWatch watch([app](int) {
+            if (AppServices* services = app->LayerServices())
+                services->EndWithoutAsking();
+        });
+        if (app->InitInstance()) {
+            app->LayerServices()->NoteRecoveryFiles();
+            code = app->Run();
+        } else {
+            if (app->m_pMainWnd)
+                app->m_pMainWnd->DestroyWindow();
+            app->ExitInstance();
+            code = app->m_nExitStatus;
+        }
+        app->EndSession();
+        signal = watch.Received();
     }
-    app->EndSession();
+    // Everything is kept: now end by the signal, as its sender expects.
+    if (signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
     return code;
 }
 

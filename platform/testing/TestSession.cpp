@@ -189,8 +189,9 @@ TestSession::TestSession(const res::ResourceSet& resources, std::filesystem::pat
         std::error_code ec;
         std::filesystem::create_directories(m_configHome, ec);
     }
-    // Before anything can touch the profile store.
+    // Before anything can touch the profile store or the recovery files.
     setenv("XDG_CONFIG_HOME", m_configHome.c_str(), 1);
+    setenv("XDG_STATE_HOME", StateHome().c_str(), 1);
     EnsureApplication();
 }
 
@@ -208,6 +209,7 @@ BOOL TestSession::Start(std::vector<std::string> args) {
         return FALSE;
     Close();
     setenv("XDG_CONFIG_HOME", m_configHome.c_str(), 1);
+    setenv("XDG_STATE_HOME", StateHome().c_str(), 1);
     args.insert(args.begin(), "ranvel");
     app->BeginSession(m_impl->resources, std::move(args));
     app->SetDialogResponder(&m_dialogs);
@@ -217,6 +219,7 @@ BOOL TestSession::Start(std::vector<std::string> args) {
         Finish();
         return FALSE;
     }
+    app->LayerServices()->NoteRecoveryFiles();
     if (app->m_pMainWnd && app->m_pMainWnd->Native()) {
         QWidget* window = app->m_pMainWnd->Native()->Widget();
         QApplication::setActiveWindow(window);
@@ -263,6 +266,19 @@ void TestSession::Finish() {
     m_impl->hovered = nullptr;
 }
 
+BOOL TestSession::EndDesktopSession(bool interaction) {
+    AppServices* services = Services();
+    const bool go = !services || services->CommitSession([&] { return interaction; });
+    Pump();
+    return go ? TRUE : FALSE;
+}
+
+void TestSession::SendQuit() {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    Pump();
+}
+
 void TestSession::FailDesktopServices(bool fail) {
     m_impl->failDesktopServices = fail;
 }
@@ -297,12 +313,15 @@ void TestSession::KeyPress(UINT vk, unsigned modifiers, CWnd* target, bool autoR
         QTest::sendKeyEvent(QTest::Press, widget, k.key, k.text, k.modifiers);
 }
 
-void TestSession::KeyRelease(UINT vk, unsigned modifiers, CWnd* target) {
+void TestSession::KeyRelease(UINT vk, unsigned modifiers, CWnd* target, bool autoRepeat) {
     QWidget* widget = KeyTarget(target);
     if (!widget)
         return;
     const QtKey k = QtKeyOf(vk, modifiers);
-    QTest::sendKeyEvent(QTest::Release, widget, k.key, k.text, k.modifiers);
+    if (autoRepeat)
+        QTest::simulateEvent(widget, false, k.key, k.modifiers, k.text, true);
+    else
+        QTest::sendKeyEvent(QTest::Release, widget, k.key, k.text, k.modifiers);
 }
 
 void TestSession::KeyClick(UINT vk, unsigned modifiers, CWnd* target) {
@@ -446,6 +465,41 @@ std::string TestSession::AccessibleText(const CWnd& wnd) const {
     if (text.isEmpty())
         text = a->text(QAccessible::Value);
     return Utf8(text);
+}
+
+namespace {
+
+QAccessibleEditableTextInterface* EditableTextOf(CWnd& wnd) {
+    QAccessibleInterface* a =
+        wnd.Native() ? QAccessible::queryAccessibleInterface(wnd.Native()->Widget()) : nullptr;
+    return a ? a->editableTextInterface() : nullptr;
+}
+
+QString FromUtf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+} // namespace
+
+BOOL TestSession::AccessibleInsert(CWnd& wnd, int offset, std::string_view utf8) {
+    QAccessibleEditableTextInterface* editable = EditableTextOf(wnd);
+    if (editable)
+        editable->insertText(offset, FromUtf8(utf8));
+    return editable ? TRUE : FALSE;
+}
+
+BOOL TestSession::AccessibleDelete(CWnd& wnd, int start, int end) {
+    QAccessibleEditableTextInterface* editable = EditableTextOf(wnd);
+    if (editable)
+        editable->deleteText(start, end);
+    return editable ? TRUE : FALSE;
+}
+
+BOOL TestSession::AccessibleReplace(CWnd& wnd, int start, int end, std::string_view utf8) {
+    QAccessibleEditableTextInterface* editable = EditableTextOf(wnd);
+    if (editable)
+        editable->replaceText(start, end, FromUtf8(utf8));
+    return editable ? TRUE : FALSE;
 }
 
 std::string TestSession::WindowText(const CWnd& wnd) const {

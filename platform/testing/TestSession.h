@@ -22,25 +22,35 @@ inline constexpr unsigned kAlt = 4;
 class TestSession {
 public:
     // Makes sure one offscreen QApplication exists; configHome empty: a fresh temporary
-    // XDG_CONFIG_HOME for this session (kept on disk until the session ends).
+    // XDG_CONFIG_HOME for this session (kept on disk until the session ends). XDG_STATE_HOME is
+    // its folder "state".
     explicit TestSession(const res::ResourceSet& resources, std::filesystem::path configHome = {});
     ~TestSession(); // closes the application if it still runs
 
     const std::filesystem::path& ConfigHome() const { return m_configHome; }
+    std::filesystem::path StateHome() const { return m_configHome / "state"; }
     ScriptedDialogs& Dialogs() { return m_dialogs; }
 
-    // InitInstance of the one CWinApp, with args after the program name.
+    // InitInstance of the one CWinApp, with args after the program name, then what the program
+    // does once it has started (the note of recovery files).
     BOOL Start(std::vector<std::string> args = {});
     // Processes events until no posted event is left.
     void Pump();
     // WM_CLOSE to the main window, Pump, ExitInstance; the CWinApp can start again afterwards.
     void Close();
+    // The desktop session ends; interaction: whether the session manager lets the program ask.
+    // FALSE when the program asks to cancel the ending.
+    BOOL EndDesktopSession(bool interaction);
+    // The session manager's last word (the Quit event a desktop sends).
+    void SendQuit();
     // Forces AfxOleInit to fail at the next Start.
     void FailDesktopServices(bool fail);
 
-    // Real key events to the focus widget (or to the given window's widget).
+    // Real key events to the focus widget (or to the given window's widget). An auto-repeated
+    // release is one of those X11 sends before each repeat of a held key.
     void KeyPress(UINT vk, unsigned modifiers = 0, CWnd* target = nullptr, bool autoRepeat = false);
-    void KeyRelease(UINT vk, unsigned modifiers = 0, CWnd* target = nullptr);
+    void KeyRelease(UINT vk, unsigned modifiers = 0, CWnd* target = nullptr,
+                    bool autoRepeat = false);
     void KeyClick(UINT vk, unsigned modifiers = 0, CWnd* target = nullptr);
     // Each character (UTF-8) pressed and released.
     void TypeText(std::string_view utf8, CWnd* target = nullptr);
@@ -71,6 +81,13 @@ public:
 
     void SetClipboardText(std::string_view utf8);
     std::string ClipboardText() const;
+
+    // What an assistive client (a screen reader, an on-screen keyboard, dictation) does through
+    // the window's accessible editable text; offsets count characters of its text as the
+    // client is told it. FALSE when the window offers no editable text.
+    BOOL AccessibleInsert(CWnd& wnd, int offset, std::string_view utf8);
+    BOOL AccessibleDelete(CWnd& wnd, int start, int end);
+    BOOL AccessibleReplace(CWnd& wnd, int start, int end, std::string_view utf8);
 
     // What a person sees.
     std::string WindowText(const CWnd& wnd) const; // UTF-8

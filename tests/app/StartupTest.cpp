@@ -2,6 +2,8 @@
 
 #include "tests/support/AppTest.h"
 
+#include "platform/RecoveryFile.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -112,6 +114,75 @@ TEST(Startup, AFrameWithoutItsPanelEndsStartupAndKeepsTheStoredSettings) {
     session.Close();
     EXPECT_EQ(ProfileIn(home).GetProfileInt(kSettingSection, kLimitCharValue, 0), 75);
     std::filesystem::remove_all(home);
+}
+
+TEST(Startup, RecoveryFilesOfEarlierRunsAreNotedInTheStatusBar) {
+    TestSession session(AppResources());
+    ASSERT_TRUE(session.Start());
+    EXPECT_EQ(session.StatusBarText(), "レディ");
+    session.Close();
+
+    const std::filesystem::path folder = session.StateHome() / "ranvel";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Untitled.20260102-030405.recovered") << "text";
+    ASSERT_TRUE(session.Start());
+    EXPECT_EQ(session.StatusBarText(),
+              "前回保存されなかった文書が " + folder.string() + " にあります");
+    // No dialog: nothing was asked.
+    EXPECT_TRUE(session.Dialogs().asked.empty());
+    // A menu prompt replaces it, as any status-bar message.
+    session.HighlightMenuItem(ID_FILE_NEW);
+    EXPECT_EQ(session.StatusBarText(), "新規にファイルを作成");
+}
+
+TEST(Startup, TheEndOfTheDesktopSessionAsksToSaveWhereItMay) {
+    TestSession session(AppResources());
+    const std::filesystem::path kept = session.StateHome() / "ranvel";
+    const std::filesystem::path saved = session.ConfigHome() / "saved.txt";
+    const struct {
+        const char* name;
+        bool modified;
+        bool interaction;
+        int answer; // 0: nothing is asked
+        bool ends;
+        bool stillModified;
+        std::size_t keptFiles;
+    } cases[] = {
+        {"nothing to save", false, true, 0, true, false, 0},
+        {"saved", true, true, IDYES, true, false, 0},
+        {"discarded", true, true, IDNO, true, true, 0},
+        {"cancelled: the session does not end", true, true, IDCANCEL, false, true, 1},
+        {"no asking allowed: the text is kept", true, false, 0, true, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(kept);
+        ASSERT_TRUE(session.Start());
+        CranvelView& view = *theApp.m_pView;
+        if (c.modified)
+            session.TypeText("abc", &view);
+        session.Dialogs().asked.clear();
+        session.Dialogs().answers.clear();
+        if (c.answer)
+            session.Dialogs().answers.push_back(c.answer);
+        session.Dialogs().paths.push_back(saved.string());
+        EXPECT_EQ(session.EndDesktopSession(c.interaction), c.ends ? TRUE : FALSE);
+        const auto& asked = session.Dialogs().asked;
+        ASSERT_EQ(std::count_if(asked.begin(), asked.end(),
+                                [](const auto& a) { return a.kind == "message"; }),
+                  c.answer ? 1 : 0);
+        if (c.answer) {
+            EXPECT_EQ(session.Dialogs().asked[0].text, "Save changes to Untitled?");
+        }
+        EXPECT_EQ(view.GetDocument()->IsModified() != FALSE, c.stillModified);
+        // The session manager's last word, a close that cannot ask: it keeps unsaved text, but
+        // not a text the user has just chosen to discard.
+        session.SendQuit();
+        EXPECT_EQ(platform::CountRecoveryFiles(kept), c.keptFiles);
+        session.Dialogs().answers = {IDNO};
+        session.Dialogs().paths.clear();
+        session.Close();
+    }
 }
 
 TEST(Startup, MainFrameIsRecordedOnlyOnceShown) {

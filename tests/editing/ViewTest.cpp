@@ -39,8 +39,11 @@ TEST_F(ViewTest, TypedCharacterShowsCountBeforeItThenAfterItsRelease) {
 
 TEST_F(ViewTest, RepeatingKeyIsCountedAtEachCharacterAndMessagedOnRelease) {
     session.KeyPress('B');
-    session.KeyPress('B', 0, nullptr, true);
-    session.KeyPress('B', 0, nullptr, true);
+    // As X11 repeats a held key: a release before each repeated press.
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        session.KeyRelease('B', 0, nullptr, true);
+        session.KeyPress('B', 0, nullptr, true);
+    }
     EXPECT_EQ(Text(), "bbb");
     EXPECT_EQ(HalfLabel(), "半角= 2");
     EXPECT_EQ(Message(), "");
@@ -120,11 +123,78 @@ TEST_F(ViewTest, StopModeJudgesEnterAndDoubleByteCharactersWhole) {
     }
 }
 
+TEST_F(ViewTest, CtrlHMAndIAreBackspaceEnterAndTabThroughTheGate) {
+    const struct {
+        const char* name;
+        UINT key;
+        std::string text;
+    } cases[] = {
+        {"Ctrl+M is Enter", 'M', "ab\r\n"},
+        {"Ctrl+I is Tab", 'I', "ab\t"},
+        {"Ctrl+H is Backspace", 'H', "a"},
+        {"Ctrl+Backspace deletes one character, as Backspace does", VK_BACK, "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText("ab");
+        session.KeyClick(c.key, kCtrl);
+        session.Pump();
+        EXPECT_EQ(Text(), c.text);
+    }
+    // Enter and Tab are judged; Backspace never is.
+    StopModeAt49();
+    Type("b");
+    session.KeyClick('M', kCtrl);
+    session.KeyClick('I', kCtrl);
+    session.Pump();
+    EXPECT_EQ(Text(), std::string(49, 'a') + "b");
+    session.KeyClick('H', kCtrl);
+    session.Pump();
+    EXPECT_EQ(Text(), std::string(49, 'a'));
+}
+
 TEST_F(ViewTest, InputMethodCommitIsJudgedCharacterByCharacter) {
     StopModeAt49();
     session.CommitInputMethodText("かきく", &View());
     session.Pump();
     EXPECT_EQ(Text(), std::string(49, 'a') + "か");
+}
+
+TEST_F(ViewTest, AssistiveEditsMeetTheStopModeGate) {
+    StopModeAt49();
+    Type("b");
+    ASSERT_EQ(HalfLabel(), "半角= 50");
+    // Refused character by character, at the count before each.
+    ASSERT_TRUE(session.AccessibleInsert(View(), 50, "XYZ😀Ä"));
+    session.Pump();
+    EXPECT_EQ(Text(), std::string(49, 'a') + "b");
+    EXPECT_EQ(Message(), "ちょうど指定文字になりました！");
+    // A deletion is never refused, and the posted key release counts again.
+    ASSERT_TRUE(session.AccessibleDelete(View(), 0, 2));
+    session.Pump();
+    EXPECT_EQ(Text(), std::string(47, 'a') + "b");
+    EXPECT_EQ(HalfLabel(), "半角= 48");
+    EXPECT_EQ(Message(), "あと半角 2文字／全角 1文字です。");
+    // Replacing the whole text deletes it first, so the insertion starts from nothing.
+    ASSERT_TRUE(session.AccessibleReplace(View(), 0, 48, "新しい"));
+    session.Pump();
+    EXPECT_EQ(Text(), "新しい");
+    EXPECT_EQ(HalfLabel(), "半角= 6");
+}
+
+TEST_F(ViewTest, AssistiveInsertionEntersByTheEnteringRulesAndMarksTheDocument) {
+    ASSERT_FALSE(View().GetDocument()->IsModified());
+    ASSERT_TRUE(session.AccessibleInsert(View(), 0, "XYZ😀Ä〜"));
+    session.Pump();
+    EXPECT_EQ(Text(), "XYZ??～"); // the code page's wave dash
+    EXPECT_EQ(View().GetText().View(), "XYZ??\x81\x60");
+    EXPECT_EQ(HalfLabel(), "半角= 7");
+    EXPECT_EQ(Message(), "あと半角 43文字／全角 21文字です。");
+    EXPECT_TRUE(View().GetDocument()->IsModified());
+    // A document edited only this way is not closed without the prompt.
+    session.Close();
+    ASSERT_EQ(session.Dialogs().asked.size(), 1u);
+    EXPECT_EQ(session.Dialogs().asked[0].text, "Save changes to Untitled?");
 }
 
 TEST_F(ViewTest, PasteBelowTheLimitIsAdmittedWholeAndMessagedAfterwards) {

@@ -2,6 +2,11 @@
 // View menu's bar toggles, and the frame's life from start to close.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "platform/qt/NativeWindow.h"
@@ -28,6 +33,22 @@ TEST_F(LayerTest, ComboSelectionReachesTheBarThenTheFrame) {
     session.ChooseComboItem(box, 1);
     session.ChooseComboItem(Bar(IDC_LIST_BOX), 1);
     EXPECT_EQ(app.log, (Log{"bar selchange 20", "frame selchange B"}));
+}
+
+TEST_F(LayerTest, ComboFieldShowsTheStartOfALongText) {
+    CWnd& box = Bar(IDC_EDIT_BOX);
+    auto* combo = qobject_cast<QComboBox*>(box.Native()->Widget());
+    ASSERT_TRUE(combo && combo->lineEdit());
+    QLineEdit& field = *combo->lineEdit();
+    for (const char* text : {"3158065", "-2147483648", "12345678901234567890"}) {
+        SCOPED_TRACE(text);
+        box.SetWindowText(text);
+        field.repaint(); // where the field scrolls to
+        EXPECT_EQ(field.cursorPosition(), 0);
+        EXPECT_FALSE(field.hasSelectedText());
+        // The caret, and so the first character, at the field's left edge.
+        EXPECT_LT(field.inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8);
+    }
 }
 
 TEST_F(LayerTest, DialogBarKeys) {
@@ -113,6 +134,30 @@ TEST_F(LayerTest, ViewMenuTogglesTheBars) {
     EXPECT_TRUE(session.IsVisible(frame->m_toolBar));
     EXPECT_TRUE(session.ClickToolbarButton(CMD_VIEW));
     EXPECT_EQ(app.log, (Log{"view"}));
+}
+
+TEST_F(LayerTest, RightClickOnTheBarsOpensNoMenuOfBars) {
+    auto* window = qobject_cast<QMainWindow*>(frame->Native()->Widget());
+    ASSERT_NE(window, nullptr);
+    QWidget* dialogBar = frame->m_bar.Native()->Widget();
+    const struct {
+        const char* name;
+        QWidget* widget;
+    } places[] = {
+        {"menu bar", window->menuBar()},
+        {"toolbar", frame->m_toolBar.Native()->Widget()},
+        {"dialog bar's grip", dialogBar->parentWidget() ? dialogBar->parentWidget() : dialogBar},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        const QPoint at(2, 2);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, p.widget->mapToGlobal(at));
+        QApplication::sendEvent(p.widget, &e);
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, nullptr);
+        if (popup)
+            popup->close();
+    }
 }
 
 TEST_F(LayerTest, FrameTitleNamesTheDocument) {

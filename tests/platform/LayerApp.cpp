@@ -167,17 +167,20 @@ HBRUSH TestBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 
 // ---- Frame
 
-void LogKey(const char* window, UINT message, WPARAM wParam) {
+// A key press or character with the previous-state bit of a repeat is logged as "... repeat".
+void LogKey(const char* window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_KEYDOWN && message != WM_CHAR && message != WM_KEYUP)
         return;
     const char* name = message == WM_KEYDOWN ? "down" : message == WM_CHAR ? "char" : "up";
-    char text[48];
-    std::snprintf(text, sizeof text, "%s%s %X", window, name, static_cast<unsigned>(wParam));
+    const bool repeat = message != WM_KEYUP && (lParam & (LPARAM{1} << 30)) != 0;
+    char text[56];
+    std::snprintf(text, sizeof text, "%s%s %X%s", window, name, static_cast<unsigned>(wParam),
+                  repeat ? " repeat" : "");
     App().log.push_back(text);
 }
 
 LRESULT TestFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    LogKey("frame ", message, wParam);
+    LogKey("frame ", message, wParam, lParam);
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
@@ -247,7 +250,7 @@ const MessageMap* TestView::GetThisMessageMap() {
 }
 
 LRESULT TestView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    LogKey("", message, wParam);
+    LogKey("", message, wParam, lParam);
     return CView::WindowProc(message, wParam, lParam);
 }
 

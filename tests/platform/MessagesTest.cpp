@@ -129,6 +129,18 @@ TEST_F(LayerTest, KeysArriveAsKeyDownCharAndKeyUp) {
     }
 }
 
+TEST_F(LayerTest, HeldKeyRepeatsItsPressAndIsReleasedOnce) {
+    // X11 sends a release before each repeated press of a held key.
+    session.KeyPress('A', 0, view);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        session.KeyRelease('A', 0, view, true);
+        session.KeyPress('A', 0, view, true);
+    }
+    session.KeyRelease('A', 0, view);
+    EXPECT_EQ(app.log, (Log{"down 41", "char 61", "down 41 repeat", "char 61 repeat",
+                            "down 41 repeat", "char 61 repeat", "up 41"}));
+}
+
 TEST_F(LayerTest, PostedMessageArrivesAfterTheCurrentOne) {
     app.postKeyUpOnChar = true;
     view->SendMessage(WM_CHAR, 'x');

@@ -4,7 +4,8 @@ work=$(mktemp -d)
 app=
 xvfb=
 cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    # The editor saves its settings as it ends: let it finish before its folder goes.
+    if [ -n "$app" ] && kill "$app" 2>/dev/null; then wait "$app" 2>/dev/null || true; fi
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -26,7 +27,8 @@ start_xvfb() {
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=:$(head -n 1 "$work/display")
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
 # window_named REGEX: the id of a visible window whose name matches, within 10 s.

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -39,7 +42,7 @@ template <cp932::Utf8Literal S> constexpr std::string_view operator""_cp() {
 class RecordingWnd : public CWnd {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        messages.push_back({message, lParam});
+        messages.push_back({message, wParam, lParam});
         if (message == WM_CHAR)
             chars.push_back(static_cast<UINT>(wParam));
         if (message == WM_COMMAND && wParam >> 16 == EN_CHANGE)
@@ -50,6 +53,7 @@ public:
     }
     struct Seen {
         UINT message;
+        WPARAM wParam;
         LPARAM lParam;
     };
     std::vector<Seen> messages;
@@ -91,9 +95,19 @@ public:
         return {reinterpret_cast<const char16_t*>(text.utf16()),
                 static_cast<std::size_t>(text.size())};
     }
-    bool Seen(UINT message) {
+    bool Seen(UINT message, std::optional<WPARAM> wParam = {}) {
         return std::any_of(wnd.messages.begin(), wnd.messages.end(),
-                           [&](const RecordingWnd::Seen& s) { return s.message == message; });
+                           [&](const RecordingWnd::Seen& s) {
+                               return s.message == message && (!wParam || s.wParam == *wParam);
+                           });
+    }
+    // What a screen reader or an on-screen keyboard reaches the control through.
+    QAccessibleInterface& Accessible() {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&Widget());
+        EXPECT_NE(a, nullptr);
+        EXPECT_NE(a->editableTextInterface(), nullptr);
+        EXPECT_NE(a->textInterface(), nullptr);
+        return *a;
     }
 
     RecordingWnd wnd;
@@ -325,6 +339,23 @@ TEST_F(EditTest, ChangeNotificationFollowsEveryEditOfTheText) {
              t.Type('x');
          },
          0},
+        {"an assistive client's insertion",
+         [](EditTest& t) {
+             t.wnd.SendMessage(EM_LIMITTEXT, 0xFFFFF);
+             t.Accessible().editableTextInterface()->insertText(0, QStringLiteral("z"));
+         },
+         1},
+        {"an assistive client's deletion",
+         [](EditTest& t) { t.Accessible().editableTextInterface()->deleteText(0, 1); }, 1},
+        {"an edit behind the messages' back",
+         [](EditTest& t) {
+             QTextCursor c(t.Widget().document());
+             c.insertText(QStringLiteral("y"));
+             c.setPosition(0);
+             c.setPosition(1, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+         },
+         2},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
@@ -378,6 +409,27 @@ TEST_F(EditTest, ContextMenuSendsItsRequestsToTheWindowProcedure) {
     menu->actions()[2]->trigger(); // Cut
     EXPECT_EQ(Text(), "acd");
     EXPECT_EQ(Clipboard(), u"b");
+}
+
+TEST_F(EditTest, ShiftF10OpensTheContextMenuAtTheCaret) {
+    Load("abc");
+    Widget().show();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+    Control().SetCurrentKeyEvent(&key);
+    wnd.SendMessage(WM_KEYDOWN, VK_F10);
+    Control().SetCurrentKeyEvent(nullptr);
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions())
+                shown.push_back(action->text());
+            menu->close();
+        }
+    });
+    QCoreApplication::sendPostedEvents();
+    Widget().hide();
+    EXPECT_EQ(shown.value(0), QString::fromUtf16(u"元に戻す(&U)"));
+    EXPECT_EQ(Text(), "abc");
 }
 
 TEST_F(EditTest, ContextMenuEnablesItsItemsAsTheTextAllows) {
@@ -499,6 +551,123 @@ TEST_F(EditTest, UndoAndModifyFlag) {
     EXPECT_EQ(Length(), 3u);
     wnd.SendMessage(EM_SETMODIFY, FALSE);
     EXPECT_EQ(wnd.SendMessage(EM_GETMODIFY), FALSE);
+}
+
+TEST_F(EditTest, AssistiveEditsArriveAsTheMessagesOfInput) {
+    const struct {
+        const char* name;
+        std::u16string clip;
+        std::set<WPARAM> refused; // WM_CHAR codes the window does not pass on
+        std::function<void(QAccessibleInterface&)> act;
+        std::vector<UINT> chars;
+        std::optional<UINT> message; // and its wParam: VK_DELETE for WM_KEYDOWN
+        std::string_view expected;
+    } cases[] = {
+        {"insertion: a message per character, unencodable ones as ?",
+         u"",
+         {},
+         [](QAccessibleInterface& a) {
+             a.editableTextInterface()->insertText(1, QString::fromUtf16(u"Xあ\u00C4\U0001F600"));
+         },
+         {'X', 0x82A0, '?', '?'},
+         {},
+         "aXあ??b"_cp},
+        {"insertion: CR LF is one Enter, a duplicate code one character",
+         u"",
+         {},
+         [](QAccessibleInterface& a) {
+             a.editableTextInterface()->insertText(0, QString::fromUtf16(u"1\r\n2\n\u7E8A\uFE00"));
+         },
+         {'1', '\r', '2', '\r', 0xED40},
+         {},
+         "1\r\n2\r\n\xED\x40"
+         "ab"},
+        {"insertion: each character judged on its own",
+         u"",
+         {'Y'},
+         [](QAccessibleInterface& a) { a.editableTextInterface()->insertText(2, "XYZ"); },
+         {'X', 'Y', 'Z'},
+         {},
+         "abXZ"},
+        {"the clipboard's text inserted is a paste",
+         u"clip",
+         {},
+         [](QAccessibleInterface& a) { a.editableTextInterface()->insertText(2, "clip"); },
+         {},
+         WM_PASTE,
+         "abclip"},
+        {"deletion as the Delete key",
+         u"",
+         {},
+         [](QAccessibleInterface& a) { a.editableTextInterface()->deleteText(0, 1); },
+         {},
+         WM_KEYDOWN,
+         "b"},
+        {"replacement: deletion, then insertion",
+         u"",
+         {},
+         [](QAccessibleInterface& a) { a.editableTextInterface()->replaceText(0, 1, "cd"); },
+         {'c', 'd'},
+         WM_KEYDOWN,
+         "cdb"},
+        {"a new value replaces the whole text",
+         u"",
+         {},
+         [](QAccessibleInterface& a) { a.setText(QAccessible::Value, QStringLiteral("new")); },
+         {'n', 'e', 'w'},
+         WM_KEYDOWN,
+         "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load("ab");
+        SetClipboard(c.clip);
+        wnd.refusedChars = c.refused;
+        wnd.messages.clear();
+        wnd.chars.clear();
+        c.act(Accessible());
+        EXPECT_EQ(Text(), c.expected);
+        EXPECT_EQ(wnd.chars, c.chars);
+        if (c.message) {
+            EXPECT_TRUE(Seen(*c.message, *c.message == WM_KEYDOWN ? VK_DELETE : 0));
+        }
+        // Its release follows, so that the window counts again.
+        EXPECT_FALSE(Seen(WM_KEYUP));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(Seen(WM_KEYUP));
+    }
+    wnd.refusedChars.clear();
+}
+
+TEST_F(EditTest, AssistiveClientsAreToldTheTextCaretAndSelection) {
+    Load("aあ\r\nb"_cp);
+    Select(1, 2);
+    QAccessibleInterface& a = Accessible();
+    QAccessibleTextInterface& text = *a.textInterface();
+    EXPECT_EQ(a.role(), QAccessible::EditableText);
+    EXPECT_TRUE(a.state().editable);
+    EXPECT_TRUE(a.state().multiLine);
+    EXPECT_EQ(a.text(QAccessible::Value), QString::fromUtf16(u"aあ\nb"));
+    EXPECT_EQ(text.characterCount(), 4);
+    EXPECT_EQ(text.cursorPosition(), 2);
+    int start = -1;
+    int end = -1;
+    ASSERT_EQ(text.selectionCount(), 1);
+    text.selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 2));
+    EXPECT_EQ(text.text(1, 4), QString::fromUtf16(u"あ\nb"));
+    EXPECT_EQ(text.textAtOffset(3, QAccessible::LineBoundary, &start, &end), "b");
+    EXPECT_EQ(std::pair(start, end), std::pair(3, 4));
+    EXPECT_EQ(text.textBeforeOffset(3, QAccessible::CharBoundary, &start, &end), "\n");
+    EXPECT_EQ(text.textAfterOffset(0, QAccessible::CharBoundary, &start, &end),
+              QString::fromUtf16(u"あ"));
+    // Moving the caret or the selection is no edit.
+    wnd.changes = 0;
+    text.setSelection(0, 0, 4);
+    Select(0, 0);
+    text.setCursorPosition(3);
+    EXPECT_EQ(wnd.changes, 0);
+    EXPECT_EQ(Widget().textCursor().position(), 3);
 }
 
 } // namespace

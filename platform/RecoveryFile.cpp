@@ -1,0 +1,129 @@
+#include "platform/RecoveryFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/profile/ProfileStore.h"
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSuffix = ".recovered";
+// Room for the stamp and the suffix within a file name's 255 bytes.
+constexpr std::size_t kLongestName = 200;
+
+bool IsFolder(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolders(const fs::path& folder) {
+    if (folder.empty() || IsFolder(folder))
+        return true;
+    if (folder.has_parent_path() && folder.parent_path() != folder &&
+        !MakeFolders(folder.parent_path()))
+        return false;
+    return ::mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(folder));
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The name as one file name: no folder separator, not hidden, not cut inside a UTF-8 sequence.
+std::string FileNamePart(std::string_view name) {
+    std::string out;
+    for (const char c : name)
+        out.push_back(c == '/' || c == '\0' ? '_' : c);
+    if (out.size() > kLongestName) {
+        std::size_t cut = kLongestName;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
+            --cut;
+        out.resize(cut);
+    }
+    if (out.empty() || out.front() == '.')
+        out.insert(out.begin(), '_');
+    return out;
+}
+
+std::string Stamp(std::time_t when) {
+    std::tm local{};
+    char text[32] = "";
+    if (::localtime_r(&when, &local))
+        std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+} // namespace
+
+std::optional<fs::path> RecoveryFolder() {
+    // A relative XDG_STATE_HOME would depend on the working folder; the convention ignores it.
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/')
+        return fs::path(xdg) / "ranvel";
+    if (const auto home = profile::HomeFolder())
+        return *home / ".local" / "state" / "ranvel";
+    return std::nullopt;
+}
+
+RecoveryWrite WriteRecoveryFile(const fs::path& folder, std::string_view name, std::time_t when,
+                                std::string_view bytes) {
+    if (!MakeFolders(folder))
+        return {{}, folder.string() + ": " + std::strerror(errno)};
+    const std::string base = FileNamePart(name) + "." + Stamp(when);
+    for (int n = 1; n < 100; ++n) {
+        // A second ending within the same second gets a number of its own.
+        const fs::path file =
+            folder / (base + (n == 1 ? "" : "-" + std::to_string(n)) + std::string(kSuffix));
+        int fd;
+        do
+            fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return {{}, file.string() + ": " + std::strerror(errno)};
+        // The mode exactly, whatever the umask.
+        bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+        const int error = errno;
+        ok = ::close(fd) == 0 && ok;
+        if (!ok) {
+            ::unlink(file.c_str());
+            return {{}, file.string() + ": " + std::strerror(error ? error : EIO)};
+        }
+        if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return {file, {}};
+    }
+    return {{}, (folder / base).string() + ": " + std::strerror(EEXIST)};
+}
+
+std::size_t CountRecoveryFiles(const fs::path& folder) {
+    std::error_code ec;
+    std::size_t count = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file(ec) && name.size() > kSuffix.size() && name.ends_with(kSuffix))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace platform

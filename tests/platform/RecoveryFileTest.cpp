@@ -1,0 +1,129 @@
+// Recovery files: where they go, what they hold, who may read them, and a write that fails.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "platform/RecoveryFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecoveryFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ranvel-recovery-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        folder = root / "state" / "ranvel";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static unsigned Mode(const fs::path& file) {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+
+    fs::path root;
+    fs::path folder;
+    // 2026-01-02 03:04:05 local time.
+    std::time_t when = [] {
+        std::tm t{};
+        t.tm_year = 126;
+        t.tm_mon = 0;
+        t.tm_mday = 2;
+        t.tm_hour = 3;
+        t.tm_min = 4;
+        t.tm_sec = 5;
+        t.tm_isdst = -1;
+        return std::mktime(&t);
+    }();
+};
+
+TEST_F(RecoveryFileTest, FolderFollowsTheStateHomeConvention) {
+    const char* savedState = std::getenv("XDG_STATE_HOME");
+    const std::string state = savedState ? savedState : "";
+    const char* savedHome = std::getenv("HOME");
+    const std::string home = savedHome ? savedHome : "";
+    setenv("HOME", "/home/someone", 1);
+    const struct {
+        const char* name;
+        const char* xdg; // null: unset
+        fs::path expected;
+    } cases[] = {
+        {"absolute", "/var/state", "/var/state/ranvel"},
+        {"unset", nullptr, "/home/someone/.local/state/ranvel"},
+        {"empty", "", "/home/someone/.local/state/ranvel"},
+        {"relative, ignored", "state", "/home/someone/.local/state/ranvel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.xdg)
+            setenv("XDG_STATE_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+        EXPECT_EQ(platform::RecoveryFolder(), c.expected);
+    }
+    setenv("HOME", home.c_str(), 1);
+    if (savedState)
+        setenv("XDG_STATE_HOME", state.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
+}
+
+TEST_F(RecoveryFileTest, HoldsTheBytesForTheUserAloneUnderANameOfItsOwn) {
+    const mode_t umask = ::umask(0);
+    const std::string bytes("abc\x82\xA0\r\n\x80\xFF", 9);
+    const auto first = platform::WriteRecoveryFile(folder, "memo.txt", when, bytes);
+    const auto second = platform::WriteRecoveryFile(folder, "memo.txt", when, "2");
+    const auto odd = platform::WriteRecoveryFile(folder, ".a/b", when, "3");
+    ::umask(umask);
+
+    ASSERT_EQ(first.error, "");
+    EXPECT_EQ(first.file, folder / "memo.txt.20260102-030405.recovered");
+    EXPECT_EQ(Read(first.file), bytes);
+    EXPECT_EQ(Mode(first.file), 0600u);
+    EXPECT_EQ(Mode(folder), 0700u);
+    // The same name at the same second: a file of its own, the first one untouched.
+    EXPECT_EQ(second.file, folder / "memo.txt.20260102-030405-2.recovered");
+    EXPECT_EQ(Read(first.file), bytes);
+    // No folder separator and no hidden file.
+    EXPECT_EQ(odd.file, folder / "_.a_b.20260102-030405.recovered");
+    EXPECT_EQ(platform::CountRecoveryFiles(folder), 3u);
+
+    std::ofstream(folder / "notes.txt") << "not ours";
+    EXPECT_EQ(platform::CountRecoveryFiles(folder), 3u);
+    EXPECT_EQ(platform::CountRecoveryFiles(root / "nowhere"), 0u);
+}
+
+TEST_F(RecoveryFileTest, AFileThatCannotBeWrittenWholeIsNotLeftBehind) {
+    // A file-size limit stands in for a full disk: the write stops short with EFBIG.
+    ASSERT_TRUE(fs::create_directories(folder));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto written = platform::WriteRecoveryFile(folder, "big", when, std::string(10000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_TRUE(written.file.empty());
+    EXPECT_NE(written.error.find("big.20260102-030405.recovered"), std::string::npos)
+        << written.error;
+    EXPECT_EQ(platform::CountRecoveryFiles(folder), 0u);
+}
+
+} // namespace

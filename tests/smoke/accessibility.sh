@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# An assistive client edits the text over AT-SPI (a private D-Bus session with the accessibility
+# bus): its edits meet the editor's entering rules and counts, and a text edited only this way
+# is not closed without the save prompt.
+set -euo pipefail
+ranvel=$1
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 1280x800
+# The accessibility bus puts its socket here rather than in the user's home.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+eval "$(dbus-launch --sh-syntax)"
+bus=$DBUS_SESSION_BUS_PID
+trap 'kill "$bus" 2>/dev/null || true; cleanup' EXIT
+
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+"$ranvel" >"$work/app.log" 2>&1 &
+app=$!
+win=$(xdotool search --sync --onlyvisible --name 'カウンテラ' | head -n 1)
+[ -n "$win" ] || fail "no window"
+/usr/bin/python3 "$(dirname "$0")/atspi_client.py" "$(basename "$ranvel")" ||
+    fail "the client's edits did not arrive as they should"
+
+# File menu, Exit: the save prompt is a second window captioned with the application's name.
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+xdotool key alt+f
+sleep 0.3
+xdotool key x
+prompt=
+for _ in $(seq 100); do
+    [ "$(xdotool search --onlyvisible --name 'カウンテラ' 2>/dev/null | wc -l)" -ge 2 ] && prompt=1 && break
+    sleep 0.1
+done
+[ -n "$prompt" ] || fail "no save prompt for a text edited only by the client"
+sleep 0.3
+xdotool key n
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+wait "$app" || fail "the editor exited with $?"
+app=
+echo "accessibility: ok"

@@ -6,15 +6,10 @@ set -euo pipefail
 ranvel=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 1280x800
-# The accessibility bus puts its socket here rather than in the user's home.
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-eval "$(dbus-launch --sh-syntax)"
-bus=$DBUS_SESSION_BUS_PID
-trap 'kill "$bus" 2>/dev/null || true; cleanup' EXIT
+start_accessibility
 
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export QT_QPA_PLATFORM=xcb
 "$ranvel" >"$work/app.log" 2>&1 &
 app=$!
 win=$(xdotool search --sync --onlyvisible --name 'カウンテラ' | head -n 1)

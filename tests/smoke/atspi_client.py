@@ -68,21 +68,26 @@ def units(text):
     return len(text.encode("utf-16-le")) // 2
 
 
-app = application(sys.argv[1])
-text = the_text(app)
+def main():
+    app = application(sys.argv[1])
+    text = the_text(app)
 
-# Inserted as typed: what the code page lacks enters as "?", and is counted so.
-inserted = "XYZ\U0001F600\u00C4"
-Atspi.EditableText.insert_text(text, 0, inserted, units(inserted))
-expect(app, text, "XYZ??", "半角= 5")
+    # Inserted as typed: what the code page lacks enters as "?", and is counted so.
+    inserted = "XYZ\U0001F600\u00C4"
+    Atspi.EditableText.insert_text(text, 0, inserted, units(inserted))
+    expect(app, text, "XYZ??", "半角= 5")
 
-# Cut and paste as a client does them: the range goes, the clipboard's text comes back.
-Atspi.EditableText.cut_text(text, 0, 1)
-expect(app, text, "YZ??", "半角= 4")
-Atspi.EditableText.paste_text(text, 4)
-expect(app, text, "YZ??X", "半角= 5")
+    # Cut and paste as a client does them: the range goes, the clipboard's text comes back.
+    Atspi.EditableText.cut_text(text, 0, 1)
+    expect(app, text, "YZ??", "半角= 4")
+    Atspi.EditableText.paste_text(text, 4)
+    expect(app, text, "YZ??X", "半角= 5")
 
-# A new whole text.
-Atspi.EditableText.set_text_contents(text, "新しい")
-expect(app, text, "新しい", "半角= 6")
-print("atspi client: ok")
+    # A new whole text.
+    Atspi.EditableText.set_text_contents(text, "新しい")
+    expect(app, text, "新しい", "半角= 6")
+    print("atspi client: ok")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Opens a Japanese file named on the command line on a real X server, types into it and saves it
-# with Ctrl+S; then, under a file size limit (ulimit -f), a save that cannot be written is
-# reported and the editor goes on with the file as it was.
+# Opens a Japanese file named on the command line on a real X server, reads its count on the
+# labels as a screen reader does, types into it and saves it with Ctrl+S; then, under a file size
+# limit (ulimit -f), a save that cannot be written is reported and the editor goes on with the
+# file as it was.
 set -euo pipefail
 ranvel=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 1280x800
+start_accessibility
 export QT_QPA_PLATFORM=xcb
 
 # 日本語 in code page 932, and a line break.
@@ -27,12 +29,16 @@ click_text() { # window
 "$ranvel" "$work/file.txt" >"$work/app.log" 2>&1 &
 app=$!
 win=$(window_named '^file.txt - カウンテラ$')
+# The labels as a screen reader reads them: the file's count at once.
+labels() { /usr/bin/python3 "$(dirname "$0")/atspi_labels.py" "$(basename "$ranvel")" | tr '\n' ' '; }
+[ "$(labels)" = '半角= 8 全角= 4 ' ] || fail "labels at the start: $(labels)"
 click_text "$win"
 xdotool key ctrl+End
 xdotool type --delay 150 'abcあ'
 sleep 0.3
 xdotool key ctrl+s
 wait_for_bytes "$work/file.txt" 93fa967b8cea0d0a61626382a0
+[ "$(labels)" = '半角= 13 全角= 6 ' ] || fail "labels after typing: $(labels)"
 [ -n "${SMOKE_SHOTS:-}" ] && import -window root "$SMOKE_SHOTS/saved.png"
 exit_from_menu
 grep -q 'File1' "$XDG_CONFIG_HOME/ranvel/user.hive" || fail "no recent file stored"

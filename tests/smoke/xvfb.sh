@@ -59,3 +59,14 @@ exit_from_menu() {
     wait "$app" || fail "the editor exited with $?"
     app=
 }
+
+# start_accessibility: a private D-Bus session with the accessibility bus, its sockets in the
+# work folder, and Qt told to speak AT-SPI; screen readers' view through atspi_*.py.
+start_accessibility() {
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    eval "$(dbus-launch --sh-syntax)"
+    bus=$DBUS_SESSION_BUS_PID
+    trap 'kill "$bus" 2>/dev/null || true; cleanup' EXIT
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/profile/ProfileStore.h"
+#include "platform/file/Posix.h"
 
 namespace platform {
 
@@ -19,32 +19,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kSuffix = ".recovered";
 // Room for the stamp and the suffix within a file name's 255 bytes.
 constexpr std::size_t kLongestName = 200;
-
-bool IsFolder(const fs::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool MakeFolders(const fs::path& folder) {
-    if (folder.empty() || IsFolder(folder))
-        return true;
-    if (folder.has_parent_path() && folder.parent_path() != folder &&
-        !MakeFolders(folder.parent_path()))
-        return false;
-    return ::mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(folder));
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 // The name as one file name: no folder separator, not hidden, not cut inside a UTF-8 sequence.
 std::string FileNamePart(std::string_view name) {
@@ -76,40 +50,37 @@ std::optional<fs::path> RecoveryFolder() {
     // A relative XDG_STATE_HOME would depend on the working folder; the convention ignores it.
     if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/')
         return fs::path(xdg) / "ranvel";
-    if (const auto home = profile::HomeFolder())
+    if (const auto home = posix::HomeFolder())
         return *home / ".local" / "state" / "ranvel";
     return std::nullopt;
 }
 
 RecoveryWrite WriteRecoveryFile(const fs::path& folder, std::string_view name, std::time_t when,
                                 std::string_view bytes) {
-    if (!MakeFolders(folder))
+    if (!posix::MakePrivateFolders(folder))
         return {{}, folder.string() + ": " + std::strerror(errno)};
     const std::string base = FileNamePart(name) + "." + Stamp(when);
     for (int n = 1; n < 100; ++n) {
         // A second ending within the same second gets a number of its own.
         const fs::path file =
             folder / (base + (n == 1 ? "" : "-" + std::to_string(n)) + std::string(kSuffix));
-        int fd;
-        do
-            fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        while (fd < 0 && errno == EINTR);
-        if (fd < 0 && errno == EEXIST)
+        posix::Fd fd(
+            posix::OpenRetrying(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
+        if (!fd && errno == EEXIST)
             continue;
-        if (fd < 0)
+        if (!fd)
             return {{}, file.string() + ": " + std::strerror(errno)};
         // The mode exactly, whatever the umask.
-        bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+        errno = 0;
+        bool ok = ::fchmod(fd.Get(), 0600) == 0 && posix::WriteAll(fd.Get(), bytes) &&
+                  ::fsync(fd.Get()) == 0;
         const int error = errno;
-        ok = ::close(fd) == 0 && ok;
+        ok = fd.Close() && ok;
         if (!ok) {
             ::unlink(file.c_str());
             return {{}, file.string() + ": " + std::strerror(error ? error : EIO)};
         }
-        if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+        posix::SyncFolder(folder.string());
         return {file, {}};
     }
     return {{}, (folder / base).string() + ": " + std::strerror(EEXIST)};

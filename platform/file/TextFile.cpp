@@ -1,7 +1,6 @@
 #include "platform/file/TextFile.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -11,9 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file/Posix.h"
+
 namespace textfile {
 
 namespace {
+
+using posix::Fd;
+using posix::FollowLinks;
+using posix::OpenRetrying;
 
 struct ErrnoCause {
     int err;
@@ -62,40 +67,6 @@ Failure LastError() {
     return FromErrno(errno);
 }
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-    int fd;
-    do
-        fd = ::open(path, flags, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// Closes on every path out.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { Reset(); }
-    int Get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-    void Reset(int fd = -1) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    int Release() { return std::exchange(m_fd, -1); }
-    // Closes now and says whether the close succeeded.
-    bool Close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
 std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -103,35 +74,9 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a path names once its symbolic links are followed (at most as many as the system
-// follows); the path itself where it names no link.
-std::optional<std::string> FollowLinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        std::string target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0)
-            return std::nullopt;
-        target.resize(static_cast<std::size_t>(n));
-        path = target.front() == '/' ? target : FolderOf(path) + '/' + target;
-    }
-    errno = ELOOP;
-    return std::nullopt;
-}
-
 std::optional<Failure> WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return LastError();
-        if (n == 0)
-            return FromErrno(ENOSPC);
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    if (!posix::WriteAll(fd, bytes))
+        return LastError();
     return std::nullopt;
 }
 
@@ -172,13 +117,13 @@ std::optional<Failure> WriteNewFile(NewFile& out, const std::string& folder,
                                     std::string_view fileName, std::string_view bytes,
                                     const struct stat* old) {
     // An unnamed file vanishes by itself if the writer dies before it is linked in.
-    out.fd.Reset(OpenRetrying(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    out.fd.Reset(OpenRetrying(folder.c_str(), O_TMPFILE | O_WRONLY, 0666));
     if (!out.fd && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return LastError();
     for (int attempt = 0; !out.fd; ++attempt) {
         out.name = TemporaryName(folder, fileName, attempt);
-        out.fd.Reset(OpenRetrying(out.name.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        out.fd.Reset(
+            OpenRetrying(out.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
         if (!out.fd && (errno != EEXIST || attempt > 100)) {
             out.name.clear();
             return LastError();
@@ -218,7 +163,7 @@ std::variant<Reader, Failure> Reader::Open(const std::string& path) {
         return LastError();
     if (!S_ISREG(st.st_mode))
         return Failure{Cause::InvalidFile, 0};
-    Fd fd(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Fd fd(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
     if (!fd)
         return LastError();
     // The file opened may have taken the name's place meanwhile.
@@ -298,7 +243,7 @@ std::optional<Failure> Replace(const std::string& path, std::string_view bytes,
         if (::access(target->c_str(), W_OK) != 0)
             return LastError();
         // Exclusive against another copy of the program reading or writing it.
-        lock.Reset(OpenRetrying(target->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        lock.Reset(OpenRetrying(target->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
         if (lock && ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK &&
             errno != EINVAL)
             return LastError();
@@ -321,8 +266,7 @@ std::optional<Failure> Replace(const std::string& path, std::string_view bytes,
         return discard(LastError());
     file.fd.Close();
     // The new file is in place; a folder that cannot be synced only makes it less durable.
-    if (Fd dir(OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir)
-        ::fsync(dir.Get());
+    posix::SyncFolder(folder);
     return std::nullopt;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,61 +9,18 @@
 #include <string_view>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/file/Posix.h"
 
 namespace profile {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int Get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-    // Closing is where some file systems report a failed write.
-    bool Close() {
-        int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-int OpenRetrying(const fs::path& path, int flags, mode_t mode = 0) {
-    int fd;
-    do
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// False with errno set.
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0)
-            errno = ENOSPC;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
+using posix::Fd;
 
 // At most `limit` bytes and one more, so that a file that grew past the limit since it was
 // looked at is still seen to be too large; nullopt with errno set when reading fails.
@@ -89,55 +45,6 @@ std::string Cause(std::string_view what, const fs::path& path, int error) {
     return std::string(what) + ' ' + path.string() + ": " + std::strerror(error);
 }
 
-// Where a write of `file` lands: the file itself, or the end of the symbolic links at its name
-// (which need not exist yet). nullopt with errno set when a link cannot be read or they loop.
-std::optional<fs::path> WriteTarget(const fs::path& file) {
-    fs::path path = file;
-    // The kernel's own limit on links followed in one lookup.
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0)
-            return errno == ENOENT ? std::optional(path) : std::nullopt;
-        if (!S_ISLNK(st.st_mode))
-            return path;
-        char buffer[PATH_MAX];
-        ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
-        if (n < 0)
-            return std::nullopt;
-        if (static_cast<std::size_t>(n) == sizeof buffer) {
-            errno = ENAMETOOLONG;
-            return std::nullopt;
-        }
-        fs::path link(std::string(buffer, static_cast<std::size_t>(n)));
-        path = link.is_absolute() ? link : path.parent_path() / link;
-    }
-    errno = ELOOP;
-    return std::nullopt;
-}
-
-bool IsFolder(const fs::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The folders a program's own configuration lives in are the user's alone.
-bool MakeFolders(const fs::path& folder) {
-    if (folder.empty() || IsFolder(folder))
-        return true;
-    if (folder.has_parent_path() && folder.parent_path() != folder &&
-        !MakeFolders(folder.parent_path()))
-        return false;
-    if (::mkdir(folder.c_str(), 0700) == 0)
-        return true;
-    if (errno != EEXIST)
-        return false;
-    if (IsFolder(folder))
-        return true;
-    // Something else stands in the folder's place.
-    errno = ENOTDIR;
-    return false;
-}
-
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     fs::path out = file;
     out += suffix;
@@ -146,18 +53,6 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
 
 } // namespace
 
-std::optional<std::filesystem::path> HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
-        found->pw_dir && *found->pw_dir)
-        return fs::path(found->pw_dir);
-    return std::nullopt;
-}
-
 ProfileStore::ProfileStore(std::filesystem::path file) : m_file(std::move(file)) {}
 
 std::optional<std::filesystem::path> ProfileStore::DefaultFile(std::string_view program) {
@@ -165,7 +60,7 @@ std::optional<std::filesystem::path> ProfileStore::DefaultFile(std::string_view 
     // A relative XDG_CONFIG_HOME would depend on the working folder; the convention ignores it.
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
         base = xdg;
-    } else if (auto home = HomeFolder()) {
+    } else if (auto home = posix::HomeFolder()) {
         base = *home / ".config";
     } else {
         return std::nullopt;
@@ -199,7 +94,7 @@ ProfileStore::ReadStatus ProfileStore::ReadText(std::string& text) {
         "the profile is left as it is and settings are not saved";
     // Not blocking, so that opening a FIFO does not wait for a writer; what is not a regular
     // file is refused before anything is read from it.
-    Fd fd(OpenRetrying(m_file, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    Fd fd(posix::OpenRetrying(m_file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
     // No file, or no folder for it: nothing is stored yet.
     if (!fd && (errno == ENOENT || errno == ENOTDIR))
         return ReadStatus::Missing;
@@ -263,11 +158,11 @@ std::shared_ptr<const Hive> ProfileStore::Read() {
 }
 
 bool ProfileStore::Update(const std::function<bool(Hive&)>& change) {
-    if (!MakeFolders(m_file.parent_path()))
+    if (!posix::MakePrivateFolders(m_file.parent_path()))
         return Unsaved(Cause("cannot make the folder", m_file.parent_path(), errno));
     // A link planted at the lock's name is not followed out of the folder.
     const fs::path lockFile = WithSuffix(m_file, ".lock");
-    Fd lock(OpenRetrying(lockFile, O_RDWR | O_CREAT | O_NOFOLLOW, 0600));
+    Fd lock(posix::OpenRetrying(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600));
     if (!lock)
         return Unsaved(Cause("cannot open", lockFile, errno));
     int locked;
@@ -310,35 +205,34 @@ bool ProfileStore::Update(const std::function<bool(Hive&)>& change) {
 }
 
 bool ProfileStore::Replace(const std::string& text) {
-    const auto target = WriteTarget(m_file);
-    if (!target)
+    const auto followed = posix::FollowLinks(m_file.string());
+    if (!followed)
         return Unsaved(Cause("cannot follow the link", m_file, errno));
+    const fs::path target = *followed;
     // One fixed name is enough under the lock, and a writer that died leaves no litter behind
     // beyond the one file the next writer removes. Whatever stands at the name is removed, not
     // followed: the file is made anew, and refused if something takes the name meanwhile.
-    const fs::path temporary = WithSuffix(*target, ".new");
+    const fs::path temporary = WithSuffix(target, ".new");
     // Should this fail, so does the create, and says why.
     ::unlink(temporary.c_str());
-    Fd out(OpenRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
+    Fd out(posix::OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
     if (!out)
         return Unsaved(Cause("cannot create", temporary, errno));
-    if (!WriteAll(out.Get(), text) || ::fsync(out.Get()) != 0 || !out.Close()) {
+    if (!posix::WriteAll(out.Get(), text) || ::fsync(out.Get()) != 0 || !out.Close()) {
         const int error = errno;
         ::unlink(temporary.c_str());
         return Unsaved(Cause("cannot write", temporary, error));
     }
     if (m_beforeReplace)
         m_beforeReplace();
-    if (::rename(temporary.c_str(), target->c_str()) != 0) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return Unsaved(Cause("cannot rename the new file to", *target, error));
+        return Unsaved(Cause("cannot rename the new file to", target, error));
     }
     // The rename is done and visible; a folder that cannot be synced (some file systems refuse)
     // only makes it less durable.
-    fs::path folder = target->parent_path().empty() ? fs::path(".") : target->parent_path();
-    if (Fd dir(OpenRetrying(folder, O_RDONLY | O_DIRECTORY)); dir)
-        ::fsync(dir.Get());
+    posix::SyncFolder(target.has_parent_path() ? target.parent_path().string() : ".");
     return true;
 }
 

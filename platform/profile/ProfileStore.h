@@ -26,9 +26,6 @@
 
 namespace profile {
 
-// The user's home folder: $HOME, else the one the user database names; nullopt when neither does.
-std::optional<std::filesystem::path> HomeFolder();
-
 class ProfileStore {
 public:
     // A real profile holds a few hundred bytes, a few kilobytes with long recent-file paths. At

@@ -69,7 +69,7 @@ void Delete(const EditPointer& w, int start, int end) {
     QKeyEvent* savedEvent = control.CurrentKeyEvent();
     QObject* savedReceiver = control.CurrentKeyReceiver();
     control.SetCurrentKeyEvent(&key, w.data());
-    control.Owner().SendMessage(WM_KEYDOWN, VK_DELETE, KeyMessageFlags(key, false));
+    control.Owner().SendMessage(WM_KEYDOWN, VK_DELETE, KeyMessageFlags(key, false, false));
     if (w)
         control.SetCurrentKeyEvent(savedEvent, savedReceiver);
 }

@@ -2,8 +2,16 @@
 // frame's accelerators come first, then a dialog bar's keys (Tab, Enter, Esc), then WM_KEYDOWN
 // and WM_CHAR to the window that owns the focus widget; a release is WM_KEYUP, but not the
 // releases X11 puts between the repeats of a held key.
+//
+// Qt tells those releases by the press that follows them, when that press is queued already; on
+// a busy machine it may not be, and the held key seems let go. So the X server is asked to send
+// a held key as repeated presses with one release at the end, and a press of a key that is down
+// already is its repeat.
+
+#include <map>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
@@ -16,6 +24,7 @@
 #include "platform/qt/FrameNative.h"
 #include "platform/qt/InputFilter.h"
 #include "platform/qt/Keys.h"
+#include "platform/qt/LockKeys.h"
 #include "platform/qt/NativeWindow.h"
 
 namespace platform::native {
@@ -81,8 +90,8 @@ bool HandleDialogKey(CDialogBar& bar, CWnd* target, const QKeyEvent& e) {
 }
 
 // WM_KEYDOWN and its WM_CHARs, or WM_KEYUP, to target, with the Qt event at hand for the
-// default handling.
-void Dispatch(CWnd& target, QKeyEvent& e, QObject* receiver) {
+// default handling. repeat: the press repeats a held key, or the release is one between repeats.
+void Dispatch(CWnd& target, QKeyEvent& e, QObject* receiver, bool repeat) {
     QPointer<QWidget> alive = target.Native()->Widget();
     const auto send = [&](UINT message, WPARAM wParam, LPARAM lParam, QKeyEvent& event) {
         if (!alive || !target.Native())
@@ -97,13 +106,12 @@ void Dispatch(CWnd& target, QKeyEvent& e, QObject* receiver) {
     };
     const UINT vk = VirtualKeyFromQt(e.key(), e.modifiers());
     if (e.type() == QEvent::KeyRelease) {
-        // X11 sends a release before each repeated press of a held key; on Windows the key is
-        // only pressed again, with its repeat flag, until it is let go.
-        if (!e.isAutoRepeat())
-            send(WM_KEYUP, vk, KeyMessageFlags(e, true), e);
+        // On Windows a held key is only pressed again, with its repeat flag, until it is let go.
+        if (!repeat)
+            send(WM_KEYUP, vk, KeyMessageFlags(e, true, false), e);
         return;
     }
-    const LPARAM flags = KeyMessageFlags(e, false);
+    const LPARAM flags = KeyMessageFlags(e, false, repeat);
     send(WM_KEYDOWN, vk, flags, e);
     const QList<UINT> codes = CharCodesOfKey(e);
     if (codes.size() == 1) {
@@ -114,21 +122,31 @@ void Dispatch(CWnd& target, QKeyEvent& e, QObject* receiver) {
     const QList<uint> chars = e.text().toUcs4();
     for (qsizetype i = 0; i < codes.size() && i < chars.size(); ++i) {
         const char32_t c = chars[i];
-        QKeyEvent one(QEvent::KeyPress, e.key(), e.modifiers(), QString::fromUcs4(&c, 1),
-                      e.isAutoRepeat());
+        QKeyEvent one(QEvent::KeyPress, e.key(), e.modifiers(), QString::fromUcs4(&c, 1), repeat);
         send(WM_CHAR, codes[i], flags, one);
     }
 }
 
 class InputFilter : public QObject {
 public:
-    explicit InputFilter(AppServices& services) : m_services(services) {}
+    explicit InputFilter(AppServices& services) : m_services(services) {
+        if (auto* x11 =
+                qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+            UseDetectableAutoRepeat(x11->display());
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
+        if (type == QEvent::ApplicationDeactivate) {
+            // The keys held now are let go where this program does not hear it.
+            m_held.clear();
+            return false;
+        }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
             type != QEvent::ShortcutOverride)
             return false;
+        const bool repeat =
+            type != QEvent::ShortcutOverride && IsRepeat(*static_cast<QKeyEvent*>(event));
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || qobject_cast<QMenuBar*>(widget))
             return false;
@@ -164,11 +182,27 @@ public:
             if (CDialogBar* bar = DialogBarOf(target); bar && HandleDialogKey(*bar, target, e))
                 return Consumed(e);
         }
-        Dispatch(*target, e, watched);
+        Dispatch(*target, e, watched, repeat);
         return Consumed(e);
     }
 
 private:
+    // Notes the key down or up. An event handed on to a parent widget comes here again, and is
+    // known by its time.
+    bool IsRepeat(const QKeyEvent& e) {
+        const quint32 code = e.nativeScanCode();
+        if (code == 0 || !e.spontaneous())
+            return e.isAutoRepeat();
+        if (e.type() == QEvent::KeyRelease) {
+            m_held.erase(code);
+            return e.isAutoRepeat();
+        }
+        const auto [at, pressed] = m_held.try_emplace(code, e.timestamp());
+        const bool again = !pressed && at->second != e.timestamp();
+        at->second = e.timestamp();
+        return again || e.isAutoRepeat();
+    }
+
     // Accepted as well: Qt hands an ignored key event on to the parent widgets.
     static bool Consumed(QKeyEvent& e) {
         e.accept();
@@ -176,6 +210,8 @@ private:
     }
 
     AppServices& m_services;
+    // The keys down, by scan code, with the time of their last press.
+    std::map<quint32, quint64> m_held;
 };
 
 } // namespace

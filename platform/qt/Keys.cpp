@@ -248,12 +248,12 @@ QList<UINT> CharCodesOfKey(const QKeyEvent& e) {
     return codes;
 }
 
-LPARAM KeyMessageFlags(const QKeyEvent& e, bool release) {
+LPARAM KeyMessageFlags(const QKeyEvent& e, bool release, bool repeat) {
     LPARAM flags = 1; // repeat count
     flags |= static_cast<LPARAM>(e.nativeScanCode() & 0xFF) << 16;
     if (e.modifiers() & Qt::AltModifier)
         flags |= LPARAM{1} << 29;
-    if (e.isAutoRepeat() || release)
+    if (repeat || release)
         flags |= LPARAM{1} << 30;
     if (release)
         flags |= LPARAM{1} << 31;

@@ -29,7 +29,7 @@ UINT CharCodeOf(char32_t c);
 UINT CharCodeOf(std::u16string_view character);
 
 // The lParam of WM_KEYDOWN / WM_KEYUP / WM_CHAR: repeat count, scan code, previous state and
-// transition bits.
-LPARAM KeyMessageFlags(const QKeyEvent& e, bool release);
+// transition bits; repeat: the key was down already.
+LPARAM KeyMessageFlags(const QKeyEvent& e, bool release, bool repeat);
 
 } // namespace platform::native

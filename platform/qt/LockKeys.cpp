@@ -1,4 +1,4 @@
-// Lock-key indicators from the X display. Kept apart: X11's headers define names that clash
+// The keyboard of the X display. Kept apart: X11's headers define names that clash
 // with Qt's.
 
 #include "platform/qt/LockKeys.h"
@@ -21,6 +21,12 @@ bool QueryX11LockKeys(void* display, LockKeys& out) {
     indicator("Num Lock", out.num);
     indicator("Scroll Lock", out.scroll);
     return true;
+}
+
+bool UseDetectableAutoRepeat(void* display) {
+    auto* d = static_cast<Display*>(display);
+    Bool supported = False;
+    return d && XkbSetDetectableAutoRepeat(d, True, &supported) && supported;
 }
 
 } // namespace platform::native

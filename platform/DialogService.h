@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Messages.h"
 #include "platform/text/WinTypes.h"
 
 class CDialog;
@@ -37,6 +38,18 @@ public:
     // Runs the preview modally: IDOK when it ended with Print, IDCANCEL with Close.
     virtual int PrintPreview(platform::native::PreviewWindow& preview) = 0;
 };
+
+// What a message box that nobody answered gives: what closing it would.
+constexpr int UnansweredMessageBox(UINT nType) {
+    switch (nType & MB_TYPEMASK) {
+    case MB_OK:
+        return IDOK;
+    case MB_YESNO:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
+}
 
 // The desktop's own dialogs.
 std::unique_ptr<DialogResponder> MakeDesktopDialogs();

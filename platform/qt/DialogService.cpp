@@ -27,23 +27,12 @@ bool Ending() {
     return services && services->IsEnding();
 }
 
-int Cancelled(UINT nType) {
-    switch (nType & 0x0F) {
-    case MB_OK:
-        return IDOK;
-    case MB_YESNO:
-        return IDNO;
-    default:
-        return IDCANCEL;
-    }
-}
-
 class QtDialogs : public DialogResponder {
 public:
     int MessageBox(std::string_view text, std::string_view caption, UINT nType,
                    std::string_view fileName) override {
         if (Ending())
-            return Cancelled(nType);
+            return UnansweredMessageBox(nType);
         QMessageBox box(MainWidget());
         box.setWindowTitle(ToQString(caption));
         box.setText(ToQStringWithPath(text, fileName));
@@ -80,7 +69,7 @@ public:
         const int answer = box.exec();
         // A box that the end of the run closed was answered by nobody.
         if (Ending())
-            return Cancelled(nType);
+            return UnansweredMessageBox(nType);
         switch (answer) {
         case QMessageBox::Ok:
             return IDOK;
@@ -89,7 +78,7 @@ public:
         case QMessageBox::No:
             return IDNO;
         default:
-            return (nType & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
+            return UnansweredMessageBox(nType);
         }
     }
 

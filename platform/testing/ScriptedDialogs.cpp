@@ -28,14 +28,7 @@ int ScriptedDialogs::MessageBox(std::string_view text, std::string_view caption,
         answers.pop_front();
         return answer;
     }
-    switch (nType & MB_TYPEMASK) {
-    case MB_OK:
-        return IDOK;
-    case MB_YESNO:
-        return IDNO;
-    default:
-        return IDCANCEL;
-    }
+    return UnansweredMessageBox(nType);
 }
 
 int ScriptedDialogs::DoModal(CDialog& dialog) {

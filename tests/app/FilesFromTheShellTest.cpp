@@ -2,21 +2,17 @@
 // a file manager's drop; and the switches that end it at once.
 
 #include "tests/support/AppTest.h"
+#include "tests/support/Files.h"
 
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void Put(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 class ShellTest : public AppTest {
 protected:
@@ -34,7 +30,7 @@ protected:
 
     fs::path File(const std::string& name, std::string_view bytes = "text") {
         const fs::path path = session.ConfigHome() / "files" / name;
-        Put(path, bytes);
+        WriteBytes(path, bytes);
         return path;
     }
     // The recent-file items of the File menu, as shown; empty once an id has none.
@@ -149,7 +145,7 @@ TEST_F(ShellTest, RecentPathsAreShortenedAsTheDesktopShowsThem) {
     Start();
     const fs::path deep = session.ConfigHome() / "files" / std::string(80, 'd') / "a&b.txt";
     fs::create_directories(deep.parent_path());
-    Put(deep, "x");
+    WriteBytes(deep, "x");
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("HOME", session.ConfigHome().c_str(), 1);
     session.Dialogs().paths.push_back(deep.string());
@@ -185,16 +181,14 @@ TEST_F(ShellTest, RegisterAndUnregisterEndAtOnceAndWriteNothingBack) {
     ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_OPEN));
     session.Close();
     const fs::path hive = session.ConfigHome() / "ranvel" / "user.hive";
-    std::ifstream before(hive, std::ios::binary);
-    const std::string stored{std::istreambuf_iterator<char>(before), {}};
+    const std::string stored = ReadBytes(hive);
 
     // Register: no window, no message, the list untouched.
     session.Dialogs().asked.clear();
     EXPECT_FALSE(session.Start({"-Register", File("other.txt").string()}));
     EXPECT_TRUE(session.Dialogs().asked.empty());
     EXPECT_EQ(theApp.m_nExitStatus, 0);
-    std::ifstream after(hive, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), stored);
+    EXPECT_EQ(ReadBytes(hive), stored);
 
     // Unregister: the settings and recent files are gone for the next start.
     session.Dialogs().asked.clear();

@@ -2,9 +2,9 @@
 // meets, the save prompt, the titles.
 
 #include "tests/support/AppTest.h"
+#include "tests/support/Files.h"
 #include "tests/support/Tmpfs.h"
 
-#include <fstream>
 #include <iterator>
 
 #include <sys/stat.h>
@@ -13,16 +13,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void Put(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 class DocumentTest : public AppTest {
 protected:
@@ -87,7 +79,7 @@ TEST_F(DocumentTest, FilesLoadCountAndSaveBackByteForByte) {
         SCOPED_TRACE(c.name);
         const std::string name = "case" + std::to_string(++n) + ".txt";
         const fs::path file = dir / name;
-        Put(file, c.bytes);
+        WriteBytes(file, c.bytes);
         Open(file);
         EXPECT_EQ(Asked(), std::vector<std::string>{"open "});
         EXPECT_EQ(HalfLabel(), c.half);
@@ -98,13 +90,13 @@ TEST_F(DocumentTest, FilesLoadCountAndSaveBackByteForByte) {
         session.Dialogs().paths.push_back(file.string());
         Save();
         Asked();
-        EXPECT_TRUE(Slurp(file) == c.saved) << Slurp(file).size() << " bytes";
+        EXPECT_TRUE(ReadBytes(file) == c.saved) << ReadBytes(file).size() << " bytes";
     }
 }
 
 TEST_F(DocumentTest, AFileTooLargeLeavesANewUntitledDocument) {
     Type("abc");
-    Put(dir / "large.txt", std::string(1048576, 'x'));
+    WriteBytes(dir / "large.txt", std::string(1048576, 'x'));
     session.Dialogs().answers = {IDNO}; // discard "abc"
     Open(dir / "large.txt");
     EXPECT_EQ(Asked(), (std::vector<std::string>{"open ", "Save changes to Untitled?",
@@ -119,9 +111,9 @@ TEST_F(DocumentTest, AFileShorterThanItsSizeIsAnUnexpectedFormat) {
     // A kernel file says 4096 bytes and has a handful.
     const fs::path shrinking = "/sys/devices/system/cpu/online";
     std::error_code ec;
-    if (fs::file_size(shrinking, ec) <= Slurp(shrinking).size())
+    if (fs::file_size(shrinking, ec) <= ReadBytes(shrinking).size())
         GTEST_SKIP() << shrinking << " tells its true size here";
-    Put(dir / "a.txt", "aaa");
+    WriteBytes(dir / "a.txt", "aaa");
     Open(dir / "a.txt");
     Asked();
     Open(shrinking);
@@ -131,7 +123,7 @@ TEST_F(DocumentTest, AFileShorterThanItsSizeIsAnUnexpectedFormat) {
 }
 
 TEST_F(DocumentTest, AFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
-    Put(dir / "a.txt", "aaa");
+    WriteBytes(dir / "a.txt", "aaa");
     Open(dir / "a.txt");
     fs::create_directory(dir / "folder");
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
@@ -177,7 +169,7 @@ TEST_F(DocumentTest, SaveAsksForAPlaceWhereItCannotWrite) {
     Save();
     EXPECT_EQ(session.Dialogs().asked.at(0).caption, "Save As");
     EXPECT_EQ(Asked(), std::vector<std::string>{"save Untitled"});
-    EXPECT_EQ(Slurp(dir / "memo"), "new");
+    EXPECT_EQ(ReadBytes(dir / "memo"), "new");
     EXPECT_EQ(Title(), "memo - カウンテラ");
 
     // A file that has been deleted meanwhile.
@@ -186,12 +178,12 @@ TEST_F(DocumentTest, SaveAsksForAPlaceWhereItCannotWrite) {
     session.Dialogs().paths.push_back((dir / "again").string());
     Save();
     EXPECT_EQ(Asked(), std::vector<std::string>{"save " + (dir / "memo").string()});
-    EXPECT_EQ(Slurp(dir / "again"), "new!");
+    EXPECT_EQ(ReadBytes(dir / "again"), "new!");
 
     // A file on a file system that has become read-only.
     if (!MountTmpfs("ro", "size=64k"))
         return;
-    Put(dir / "ro" / "r.txt", "kept");
+    WriteBytes(dir / "ro" / "r.txt", "kept");
     Open(dir / "ro" / "r.txt");
     Type("?");
     ASSERT_TRUE(Tmpfs::MakeReadOnly(dir / "ro"));
@@ -199,7 +191,7 @@ TEST_F(DocumentTest, SaveAsksForAPlaceWhereItCannotWrite) {
     session.Dialogs().paths.push_back(std::nullopt); // cancelled
     Save();
     EXPECT_EQ(Asked(), std::vector<std::string>{"save " + (dir / "ro" / "r.txt").string()});
-    EXPECT_EQ(Slurp(dir / "ro" / "r.txt"), "kept");
+    EXPECT_EQ(ReadBytes(dir / "ro" / "r.txt"), "kept");
     EXPECT_TRUE(Doc().IsModified());
 }
 
@@ -207,7 +199,7 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheFileAndTheDocument) {
     if (!MountTmpfs("disk", "size=64k"))
         GTEST_SKIP() << "a 64 KiB tmpfs needs root";
     const fs::path file = dir / "disk" / "memo.txt";
-    Put(file, "the old text");
+    WriteBytes(file, "the old text");
     Open(file);
     SetText(std::string(100000, 'a'));
     Type("b");
@@ -216,7 +208,7 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheFileAndTheDocument) {
     EXPECT_EQ(Asked(),
               std::vector<std::string>{"Disk full while accessing " + file.string() + "."});
     EXPECT_EQ(session.Dialogs().asked.size(), 0u);
-    EXPECT_EQ(Slurp(file), "the old text");
+    EXPECT_EQ(ReadBytes(file), "the old text");
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Doc().GetPathName(), file.string());
     EXPECT_EQ(Title(), "memo.txt - カウンテラ");
@@ -224,8 +216,8 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheFileAndTheDocument) {
 }
 
 TEST_F(DocumentTest, TheFileOpenAlreadyIsOnlyBroughtToTheFront) {
-    Put(dir / "memo", "lower");
-    Put(dir / "Memo", "upper");
+    WriteBytes(dir / "memo", "lower");
+    WriteBytes(dir / "Memo", "upper");
     fs::create_symlink("memo", dir / "link");
     Open(dir / "memo");
     Type("!");
@@ -253,7 +245,7 @@ TEST_F(DocumentTest, TheFileOpenAlreadyIsOnlyBroughtToTheFront) {
 }
 
 TEST_F(DocumentTest, TheSavePromptDecidesWhatHappensToTheChanges) {
-    Put(dir / "other.txt", "other");
+    WriteBytes(dir / "other.txt", "other");
     struct Case {
         const char* name;
         std::vector<int> answers;
@@ -298,7 +290,7 @@ TEST_F(DocumentTest, TheSavePromptDecidesWhatHappensToTheChanges) {
             const bool carriedOut = c.text != "typed";
             EXPECT_EQ(Text(), carriedOut && action == ID_FILE_OPEN ? "other" : c.text);
             if (!c.paths.empty() && c.paths.front()) {
-                EXPECT_EQ(Slurp(saved), "typed");
+                EXPECT_EQ(ReadBytes(saved), "typed");
             }
         }
     }
@@ -317,18 +309,18 @@ TEST_F(DocumentTest, ClosingWithChangesAsksFirst) {
     session.Dialogs().paths.push_back((dir / "closed.txt").string());
     ASSERT_TRUE(session.ChooseMenuItem(ID_APP_EXIT));
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
-    EXPECT_EQ(Slurp(dir / "closed.txt"), "typed");
+    EXPECT_EQ(ReadBytes(dir / "closed.txt"), "typed");
 }
 
 TEST_F(DocumentTest, NamesBeyondCodePage932AreShownAsTheFileSystemHasThem) {
     const fs::path file = dir / "é😀メモ.txt";
-    Put(file, "\x82\xA0");
+    WriteBytes(file, "\x82\xA0");
     Open(file);
     EXPECT_EQ(Title(), "é😀メモ.txt - カウンテラ");
     EXPECT_EQ(Text(), "あ");
     Type("い"); // at the caret, at the start
     Save();
-    EXPECT_EQ(Slurp(file), "\x82\xA2\x82\xA0");
+    EXPECT_EQ(ReadBytes(file), "\x82\xA2\x82\xA0");
     EXPECT_NE(session.MenuItemText(ID_FILE_MRU_FILE1)->find("é😀メモ.txt"), std::string::npos);
 
     Type("う");

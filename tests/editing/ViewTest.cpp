@@ -1,9 +1,7 @@
 // The counting edit view in the running application: labels, messages and the stop-mode gate.
 
 #include "tests/support/AppTest.h"
-
-#include <fstream>
-#include <iterator>
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -283,10 +281,8 @@ TEST_F(ViewTest, SaveWritesTheTextsBytes) {
     session.Dialogs().paths.push_back(file.string());
     ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_SAVE));
     session.Pump();
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(bytes, "\x82\xA0"
-                     "a\r\n");
+    EXPECT_EQ(testing_support::ReadBytes(file), "\x82\xA0"
+                                                "a\r\n");
     EXPECT_FALSE(View().GetDocument()->IsModified());
     EXPECT_EQ(session.WindowText(Frame()), "saved.txt - カウンテラ");
 }

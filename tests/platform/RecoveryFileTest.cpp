@@ -5,12 +5,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "platform/RecoveryFile.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -26,10 +26,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     static unsigned Mode(const fs::path& file) {
         struct stat st {};
         return ::stat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -92,12 +88,12 @@ TEST_F(RecoveryFileTest, HoldsTheBytesForTheUserAloneUnderANameOfItsOwn) {
 
     ASSERT_EQ(first.error, "");
     EXPECT_EQ(first.file, folder / "memo.txt.20260102-030405.recovered");
-    EXPECT_EQ(Read(first.file), bytes);
+    EXPECT_EQ(testing_support::ReadBytes(first.file), bytes);
     EXPECT_EQ(Mode(first.file), 0600u);
     EXPECT_EQ(Mode(folder), 0700u);
     // The same name at the same second: a file of its own, the first one untouched.
     EXPECT_EQ(second.file, folder / "memo.txt.20260102-030405-2.recovered");
-    EXPECT_EQ(Read(first.file), bytes);
+    EXPECT_EQ(testing_support::ReadBytes(first.file), bytes);
     // No folder separator and no hidden file.
     EXPECT_EQ(odd.file, folder / "_.a_b.20260102-030405.recovered");
     EXPECT_EQ(platform::CountRecoveryFiles(folder), 3u);

@@ -22,22 +22,15 @@
 #include <unistd.h>
 
 #include "platform/file/TextFile.h"
+#include "tests/support/Files.h"
 #include "tests/support/Tmpfs.h"
 
 namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 using textfile::Cause;
 
 namespace {
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void Put(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // The names in a folder, to see that nothing was left behind.
 std::vector<std::string> Names(const fs::path& folder) {
@@ -117,13 +110,13 @@ TEST_F(TextFileTest, ReadsEveryByteAsItStands) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Put(dir / "f", c.bytes);
+        WriteBytes(dir / "f", c.bytes);
         EXPECT_EQ(std::get<std::string>(Load(dir / "f")), c.bytes);
     }
 }
 
 TEST_F(TextFileTest, ReadsTheLengthTheFileHadWhenOpened) {
-    Put(dir / "f", "12345");
+    WriteBytes(dir / "f", "12345");
     auto opened = textfile::Reader::Open((dir / "f").string());
     auto& reader = std::get<textfile::Reader>(opened);
     std::ofstream(dir / "f", std::ios::app) << "678";
@@ -142,7 +135,7 @@ TEST_F(TextFileTest, RefusesWhatIsNoRegularFileWithoutBlocking) {
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     fs::create_symlink("/dev/zero", dir / "zero-link");
-    Put(dir / "plain", "x");
+    WriteBytes(dir / "plain", "x");
 
     struct Case {
         const char* name;
@@ -169,28 +162,28 @@ TEST_F(TextFileTest, RefusesWhatIsNoRegularFileWithoutBlocking) {
 }
 
 TEST_F(TextFileTest, FollowsLinksToRead) {
-    Put(dir / "target", "through the link");
+    WriteBytes(dir / "target", "through the link");
     fs::create_symlink("target", dir / "link");
     EXPECT_EQ(std::get<std::string>(Load(dir / "link")), "through the link");
 }
 
 TEST_F(TextFileTest, ReplacesKeepingModeAndLinks) {
-    Put(dir / "f", "old");
+    WriteBytes(dir / "f", "old");
     fs::permissions(dir / "f", fs::perms(0640));
     ASSERT_EQ(textfile::Replace((dir / "f").string(), "new bytes"), std::nullopt);
-    EXPECT_EQ(Slurp(dir / "f"), "new bytes");
+    EXPECT_EQ(ReadBytes(dir / "f"), "new bytes");
     EXPECT_EQ(fs::status(dir / "f").permissions(), fs::perms(0640));
 
     fs::create_symlink("f", dir / "link");
     ASSERT_EQ(textfile::Replace((dir / "link").string(), "via the link"), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(dir / "link"));
-    EXPECT_EQ(Slurp(dir / "f"), "via the link");
+    EXPECT_EQ(ReadBytes(dir / "f"), "via the link");
 
     // A link to a file that is not there yet makes that file.
     fs::create_symlink("made", dir / "dangling");
     ASSERT_EQ(textfile::Replace((dir / "dangling").string(), "made"), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
-    EXPECT_EQ(Slurp(dir / "made"), "made");
+    EXPECT_EQ(ReadBytes(dir / "made"), "made");
 
     // A new file gets the mode any new file gets.
     const mode_t mask = ::umask(022);
@@ -213,7 +206,7 @@ TEST_F(TextFileTest, AFullDiskLeavesTheOldFileWhole) {
     if (!IsRoot() || !MountTmpfs("disk", "size=64k"))
         GTEST_SKIP() << "a 64 KiB tmpfs needs root";
     const fs::path disk = dir / "disk";
-    Put(disk / "memo.txt", "the old text");
+    WriteBytes(disk / "memo.txt", "the old text");
     // Fill what is left.
     {
         std::ofstream filler(disk / "filler", std::ios::binary);
@@ -235,17 +228,17 @@ TEST_F(TextFileTest, AFullDiskLeavesTheOldFileWhole) {
         const auto failure = textfile::Replace((disk / "memo.txt").string(), c.bytes);
         ASSERT_NE(failure, std::nullopt);
         EXPECT_EQ(failure->cause, Cause::DiskFull);
-        EXPECT_EQ(Slurp(disk / "memo.txt"), "the old text");
+        EXPECT_EQ(ReadBytes(disk / "memo.txt"), "the old text");
         EXPECT_EQ(Names(disk), (std::vector<std::string>{"filler", "memo.txt"}));
     }
     // With room again, the same save goes through.
     fs::remove(disk / "filler");
     EXPECT_EQ(textfile::Replace((disk / "memo.txt").string(), "hello world"), std::nullopt);
-    EXPECT_EQ(Slurp(disk / "memo.txt"), "hello world");
+    EXPECT_EQ(ReadBytes(disk / "memo.txt"), "hello world");
 }
 
 TEST_F(TextFileTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
-    Put(dir / "memo.txt", "the old text");
+    WriteBytes(dir / "memo.txt", "the old text");
     const int status = InChild([&] {
         std::signal(SIGXFSZ, SIG_IGN); // as the editor does
         rlimit limit{1024, 1024};
@@ -254,26 +247,26 @@ TEST_F(TextFileTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
         return failure && failure->cause == Cause::DiskFull && failure->osError == EFBIG ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Slurp(dir / "memo.txt"), "the old text");
+    EXPECT_EQ(ReadBytes(dir / "memo.txt"), "the old text");
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"memo.txt"}));
 }
 
 TEST_F(TextFileTest, AWriterKilledBeforeTheRenameLeavesTheOldFileAndNoLitter) {
-    Put(dir / "memo.txt", "the old text");
+    WriteBytes(dir / "memo.txt", "the old text");
     const int status = InChild([&] {
         textfile::Replace((dir / "memo.txt").string(), "the new text", [] { ::raise(SIGKILL); });
         return 0;
     });
     EXPECT_EQ(status, -SIGKILL);
-    EXPECT_EQ(Slurp(dir / "memo.txt"), "the old text");
+    EXPECT_EQ(ReadBytes(dir / "memo.txt"), "the old text");
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"memo.txt"}));
 }
 
 TEST_F(TextFileTest, AFileOrFolderThisUserMayNotWriteStaysAsItWas) {
     fs::create_directory(dir / "open");
     fs::create_directory(dir / "closed");
-    Put(dir / "open" / "read-only.txt", "kept");
-    Put(dir / "closed" / "memo.txt", "kept too");
+    WriteBytes(dir / "open" / "read-only.txt", "kept");
+    WriteBytes(dir / "closed" / "memo.txt", "kept too");
     fs::permissions(dir / "open" / "read-only.txt", fs::perms(0444));
     fs::permissions(dir / "open", fs::perms(0777));
     fs::permissions(dir / "closed", fs::perms(0555));
@@ -292,8 +285,8 @@ TEST_F(TextFileTest, AFileOrFolderThisUserMayNotWriteStaysAsItWas) {
                                                                                               : 1;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Slurp(dir / "open" / "read-only.txt"), "kept");
-    EXPECT_EQ(Slurp(dir / "closed" / "memo.txt"), "kept too");
+    EXPECT_EQ(ReadBytes(dir / "open" / "read-only.txt"), "kept");
+    EXPECT_EQ(ReadBytes(dir / "closed" / "memo.txt"), "kept too");
     EXPECT_EQ(Names(dir / "open"), (std::vector<std::string>{"read-only.txt"}));
     EXPECT_EQ(Names(dir / "closed"), (std::vector<std::string>{"memo.txt"}));
 }
@@ -302,11 +295,11 @@ TEST_F(TextFileTest, AReadOnlyFileSystemIsNoPlaceToWrite) {
     if (!IsRoot() || !MountTmpfs("ro", "size=64k"))
         GTEST_SKIP() << "mounting needs root";
     const fs::path ro = dir / "ro";
-    Put(ro / "memo.txt", "kept");
+    WriteBytes(ro / "memo.txt", "kept");
     ASSERT_TRUE(Tmpfs::MakeReadOnly(ro));
     EXPECT_FALSE(textfile::IsWritableFile((ro / "memo.txt").string()));
     EXPECT_EQ(textfile::Replace((ro / "memo.txt").string(), "x")->cause, Cause::AccessDenied);
-    EXPECT_EQ(Slurp(ro / "memo.txt"), "kept");
+    EXPECT_EQ(ReadBytes(ro / "memo.txt"), "kept");
 }
 
 TEST(TextFileErrors, EveryErrnoHasItsCause) {
@@ -347,8 +340,8 @@ TEST(TextFileErrors, EveryErrnoHasItsCause) {
 }
 
 TEST_F(TextFileTest, SameFileIsTheSameInodeNotTheSameSpelling) {
-    Put(dir / "memo", "a");
-    Put(dir / "Memo", "b");
+    WriteBytes(dir / "memo", "a");
+    WriteBytes(dir / "Memo", "b");
     fs::create_symlink("memo", dir / "link");
     fs::create_hard_link(dir / "memo", dir / "hard");
     struct Case {

@@ -3,6 +3,7 @@
 // and values printed so that a failure shows their bytes.
 
 #include "platform/profile/Hive.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +29,6 @@ inline void PrintTo(const Value& value, std::ostream* os) {
 } // namespace profile
 
 namespace testing_support {
-
-inline std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Sets an environment variable for the life of the object and puts back what was there.
 class ScopedEnv {

@@ -16,22 +16,13 @@ start_xvfb 1280x800
 # A desktop with nothing of its own: the installed tree first, the system's MIME database after it.
 export PATH=$prefix/bin:$PATH XDG_DATA_DIRS=$prefix/share:/usr/share XDG_DATA_HOME=$work/data
 export XDG_CONFIG_HOME=$work/config XDG_CONFIG_DIRS=$work/etc XDG_CACHE_HOME=$work/cache
-export QT_QPA_PLATFORM=xcb
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
 mkdir -p "$XDG_CONFIG_HOME"
 entry=$prefix/share/applications/ranvel.desktop
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 
-# The id of the editor's visible window once there is one, within 20 s.
-editor_window() {
-    for _ in $(seq 200); do
-        local win
-        win=$(xdotool search --onlyvisible --name 'カウンテラ' 2>/dev/null | head -n 1) || true
-        [ -n "$win" ] && { echo "$win"; return; }
-        sleep 0.1
-    done
-    fail "no editor window after: $1"
-}
+# The id of the editor's visible window once there is one.
+editor_window() { window_named 'カウンテラ' 20; }
 window_pid() { xprop -id "$1" _NET_WM_PID | sed 's/.*= //'; }
 window_class() { xprop -id "$1" WM_CLASS | sed 's/.*= "[^"]*", "\([^"]*\)"/\1/'; }
 close_editor() {
@@ -47,7 +38,7 @@ echo 'テキスト' >"$file"
 for opener in "gio open" "xdg-open"; do
     $opener "$file" >"$work/app.log" 2>&1 &
     opened=$!
-    win=$(editor_window "$opener")
+    win=$(editor_window)
     pid=$(window_pid "$win")
     mapfile -d '' argv <"/proc/$pid/cmdline"
     [ "${argv[0]##*/}" = ranvel ] && [ "${#argv[@]}" -eq 2 ] && [ "${argv[1]}" = "$file" ] ||
@@ -67,7 +58,7 @@ done
 ln -s "$prefix/bin/ranvel" "$work/editor"
 "$work/editor" >"$work/app.log" 2>&1 &
 app=$!
-win=$(editor_window "$work/editor")
+win=$(editor_window)
 [ "$(window_class "$win")" = "$wm_class" ] || fail "WM_CLASS is $(xprop -id "$win" WM_CLASS)"
 close_editor "$app"
 app=

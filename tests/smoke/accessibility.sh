@@ -9,11 +9,9 @@ start_xvfb 1280x800
 start_accessibility
 
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
-export QT_QPA_PLATFORM=xcb
 "$ranvel" >"$work/app.log" 2>&1 &
 app=$!
-win=$(xdotool search --sync --onlyvisible --name 'カウンテラ' | head -n 1)
-[ -n "$win" ] || fail "no window"
+win=$(window_named 'カウンテラ')
 /usr/bin/python3 "$(dirname "$0")/atspi_client.py" "$(basename "$ranvel")" ||
     fail "the client's edits did not arrive as they should"
 

@@ -8,7 +8,6 @@ ranvel=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 1280x800
 start_accessibility
-export QT_QPA_PLATFORM=xcb
 
 # 日本語 in code page 932, and a line break.
 printf '\x93\xfa\x96\x7b\x8c\xea\r\n' >"$work/file.txt"

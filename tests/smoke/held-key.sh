@@ -10,11 +10,9 @@ xset r on
 xset r rate 250 25
 
 export XDG_CONFIG_HOME=$work/config
-export QT_QPA_PLATFORM=xcb
 "$ranvel" >"$work/app.log" 2>&1 &
 app=$!
-win=$(xdotool search --sync --onlyvisible --name 'カウンテラ' | head -n 1)
-[ -n "$win" ] || fail "no window"
+win=$(window_named 'カウンテラ')
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
 sleep 0.5

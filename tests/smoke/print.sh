@@ -8,7 +8,6 @@ start_xvfb 1280x800
 command -v pdftotext >/dev/null || fail "pdftotext (poppler-utils) is missing"
 
 export XDG_CONFIG_HOME=$work/config
-export QT_QPA_PLATFORM=xcb
 # No real printer is reached: CUPS is asked at a socket where none listens.
 export CUPS_SERVER=$work/no-cups.sock
 unset PRINTER LPDEST
@@ -36,8 +35,7 @@ text=$(pdftotext -layout "$work/out.pdf" -)
 
 "$ranvel" -pt "$work/file.txt" no-such-printer x x >"$work/app.log" 2>&1 &
 app=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name 'カウンテラ' | head -n 1) ||
-    fail "no message box"
+win=$(window_named 'カウンテラ' 20)
 import -window root "$work/message.png" 2>/dev/null || true
 # No window manager: the pointer gives the box the keyboard.
 eval "$(xdotool getwindowgeometry --shell "$win")"

@@ -9,7 +9,7 @@ manager=$2
 start_xvfb 1280x800
 sm=
 trap '[ -n "$sm" ] && kill "$sm" 2>/dev/null; cleanup' EXIT
-export QT_QPA_PLATFORM=xcb ICEAUTHORITY=$work/iceauthority
+export ICEAUTHORITY=$work/iceauthority
 
 # until_logged TEXT [TIMES]: the session manager has said it (so many times).
 until_logged() {
@@ -39,7 +39,7 @@ start() {
     app=$!
     until_logged registered
     local win
-    win=$(xdotool search --sync --onlyvisible --name 'カウンテラ' | head -n 1)
+    win=$(window_named 'カウンテラ')
     eval "$(xdotool getwindowgeometry --shell "$win")"
     xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
     sleep 0.3

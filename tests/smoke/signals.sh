@@ -6,7 +6,6 @@ set -euo pipefail
 ranvel=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 1280x800
-export QT_QPA_PLATFORM=xcb
 
 # end_by SIGNAL modified|unmodified
 end_by() {
@@ -16,8 +15,7 @@ end_by() {
     env --default-signal=INT "$ranvel" >"$work/app.log" 2>&1 &
     app=$!
     local win
-    win=$(xdotool search --sync --onlyvisible --name 'カウンテラ' | head -n 1)
-    [ -n "$win" ] || fail "$signal: no window"
+    win=$(window_named 'カウンテラ')
     eval "$(xdotool getwindowgeometry --shell "$win")"
     # A limit typed into its box is stored only as the window goes.
     xdotool mousemove --sync $((X + 75)) $((Y + HEIGHT - 35)) click 1

@@ -6,11 +6,9 @@ ranvel=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 1280x800
 
-export QT_QPA_PLATFORM=xcb
 "$ranvel" >"$work/app.log" 2>&1 &
 app=$!
-win=$(xdotool search --sync --onlyvisible --name 'カウンテラ' | head -n 1)
-[ -n "$win" ] || fail "no window"
+win=$(window_named 'カウンテラ')
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # The frame opens at the top right of the screen.
 [ "$((X + WIDTH))" -eq 1280 ] || fail "window not at the right edge: x=$X width=$WIDTH"

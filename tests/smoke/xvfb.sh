@@ -19,7 +19,7 @@ fail() {
     exit 1
 }
 
-# start_xvfb WIDTHxHEIGHT: DISPLAY is the new server's once it answers.
+# start_xvfb WIDTHxHEIGHT: DISPLAY is the new server's once it answers, and Qt programs use it.
 start_xvfb() {
     : >"$work/display"
     Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -29,11 +29,13 @@ start_xvfb() {
     export DISPLAY=:$(head -n 1 "$work/display")
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+    export QT_QPA_PLATFORM=xcb
 }
 
-# window_named REGEX: the id of a visible window whose name matches, within 10 s.
+# window_named REGEX [SECONDS]: the id of a visible window whose name matches, within 10 s or
+# the seconds given.
 window_named() {
-    for _ in $(seq 100); do
+    for _ in $(seq $((${2:-10} * 10))); do
         local w
         w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
         [ -n "$w" ] && { echo "$w"; return; }

@@ -62,8 +62,11 @@ RecoveryWrite WriteRecoveryFile(const fs::path& folder, std::string_view name, s
     const std::string base = FileNamePart(name) + "." + Stamp(when);
     for (int n = 1; n < 100; ++n) {
         // A second ending within the same second gets a number of its own.
-        const fs::path file =
-            folder / (base + (n == 1 ? "" : "-" + std::to_string(n)) + std::string(kSuffix));
+        std::string fileName = base;
+        if (n > 1)
+            fileName.append("-").append(std::to_string(n));
+        fileName.append(kSuffix);
+        const fs::path file = folder / fileName;
         posix::Fd fd(
             posix::OpenRetrying(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
         if (!fd && errno == EEXIST)

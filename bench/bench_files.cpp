@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "app/CranvelApp.h"
+#include "bench/BareEdit.h"
 #include "bench/JapaneseText.h"
 #include "editing/CranvelView.h"
 #include "platform/Document.h"
@@ -47,14 +48,7 @@ struct Files {
         plain = QString(reinterpret_cast<const QChar*>(text.data()),
                         static_cast<qsizetype>(text.size()));
         QPlainTextEdit& edit = Edit();
-        bare.setFont(edit.font());
-        bare.setLineWrapMode(edit.lineWrapMode());
-        bare.setWordWrapMode(edit.wordWrapMode());
-        bare.setVerticalScrollBarPolicy(edit.verticalScrollBarPolicy());
-        bare.setHorizontalScrollBarPolicy(edit.horizontalScrollBarPolicy());
-        bare.setTabStopDistance(edit.tabStopDistance());
-        bare.setFrameStyle(edit.frameStyle());
-        bare.resize(edit.size());
+        bench::MatchTheEditsLook(bare, edit, edit.size());
         bare.show();
     }
     ~Files() { session.Close(); }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/CranvelApp.h"
+#include "bench/BareEdit.h"
 #include "bench/JapaneseText.h"
 #include "editing/CranvelView.h"
 #include "platform/Document.h"
@@ -70,16 +71,9 @@ void Show(QPlainTextEdit& w) {
     w.viewport()->repaint();
 }
 
-// A bare widget set up as the view's edit: font, wrapping, scroll bar, tab stops, size, text.
+// A bare widget set up as the view's edit, with its text.
 void MatchBareWidget(QPlainTextEdit& bare, const QPlainTextEdit& edit, QSize size) {
-    bare.setFont(edit.font());
-    bare.setLineWrapMode(edit.lineWrapMode());
-    bare.setWordWrapMode(edit.wordWrapMode());
-    bare.setVerticalScrollBarPolicy(edit.verticalScrollBarPolicy());
-    bare.setHorizontalScrollBarPolicy(edit.horizontalScrollBarPolicy());
-    bare.setTabStopDistance(edit.tabStopDistance());
-    bare.setFrameStyle(edit.frameStyle());
-    bare.resize(size);
+    bench::MatchTheEditsLook(bare, edit, size);
     bare.setPlainText(edit.toPlainText());
     bare.moveCursor(QTextCursor::End);
     bare.show();

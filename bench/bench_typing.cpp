@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <functional>
 #include <random>
@@ -71,17 +72,24 @@ void Show(QPlainTextEdit& w) {
     w.viewport()->repaint();
 }
 
-// A bare widget set up as the view's edit, with its text.
-void MatchBareWidget(QPlainTextEdit& bare, const QPlainTextEdit& edit, QSize size) {
+// A bare widget set up as the view's edit, with its text and the caret's line on screen as in
+// the edit; false when the two do not show the same lines.
+bool MatchBareWidget(QPlainTextEdit& bare, const QPlainTextEdit& edit, QSize size) {
     bench::MatchTheEditsLook(bare, edit, size);
     bare.setPlainText(edit.toPlainText());
     bare.moveCursor(QTextCursor::End);
     bare.show();
+    bare.ensureCursorVisible();
     Show(bare);
+    return bare.verticalScrollBar()->value() == edit.verticalScrollBar()->value();
 }
 
 // The same あ inserted at the end of a bare widget, and taken out again untimed.
-void TypeIntoBare(benchmark::State& state, QPlainTextEdit& bare) {
+void TypeIntoBare(benchmark::State& state, QPlainTextEdit& bare, bool matched) {
+    if (!matched) {
+        state.SkipWithError("the bare widget does not show the caret's line as the edit does");
+        return;
+    }
     const QString typed = QStringLiteral("あ");
     for (auto _ : state) {
         bare.insertPlainText(typed);
@@ -103,13 +111,14 @@ struct Views {
         view.SendMessage(EM_SCROLLCARET);
 
         Show(Edit());
-        MatchBareWidget(bare, Edit(), QSize(kWidth, kHeight));
+        matched = MatchBareWidget(bare, Edit(), QSize(kWidth, kHeight));
     }
     QPlainTextEdit& Edit() {
         return dynamic_cast<platform::native::EditControl&>(*view.Native()).Edit();
     }
     TypingView view;
     QPlainTextEdit bare;
+    bool matched = false;
 };
 
 void TypeIntoView(benchmark::State& state, Views& v) {
@@ -127,7 +136,7 @@ void TypeIntoView(benchmark::State& state, Views& v) {
 }
 
 void TypeIntoBareWidget(benchmark::State& state, Views& v) {
-    TypeIntoBare(state, v.bare);
+    TypeIntoBare(state, v.bare, v.matched);
 }
 
 // The running editor: its view in its frame, with the real gate, count, labels and message.
@@ -141,7 +150,7 @@ struct Editor {
         session.Pump();
 
         Show(Edit());
-        MatchBareWidget(bare, Edit(), Edit().size());
+        matched = MatchBareWidget(bare, Edit(), Edit().size());
     }
     ~Editor() {
         session.Dialogs().answers.push_back(IDNO); // the typed text is not kept
@@ -153,6 +162,7 @@ struct Editor {
     TestSession session;
     CranvelView* view = nullptr;
     QPlainTextEdit bare;
+    bool matched = false;
 };
 
 void TypeIntoRunningEditor(benchmark::State& state, Editor& e) {
@@ -171,7 +181,7 @@ void TypeIntoRunningEditor(benchmark::State& state, Editor& e) {
 }
 
 void TypeIntoBareWidgetOfTheEditorsSize(benchmark::State& state, Editor& e) {
-    TypeIntoBare(state, e.bare);
+    TypeIntoBare(state, e.bare, e.matched);
 }
 
 void GetBufferLength(benchmark::State& state, Views& v) {

@@ -77,12 +77,17 @@ int CharacterBoundary(const QTextDocument& doc, int position) {
     return position;
 }
 
-void SnapToCharacters(QTextCursor& c) {
+// Moves both ends of the selection to character boundaries; false when they were on them, as
+// they nearly always are (setting a position lays its line out again).
+bool SnapToCharacters(QTextCursor& c) {
     const QTextDocument& doc = *c.document();
     const int anchor = CharacterBoundary(doc, c.anchor());
     const int position = CharacterBoundary(doc, c.position());
+    if (anchor == c.anchor() && position == c.position())
+        return false;
     c.setPosition(anchor);
     c.setPosition(position, QTextCursor::KeepAnchor);
+    return true;
 }
 
 // Lines wrap after their last white space that fits, else at the edge. Qt finds that place
@@ -399,33 +404,42 @@ void EditControl::MeasureChange(int position, int charsAdded) {
         MeasureAllBlocks();
         return;
     }
+    // The total follows every length that goes or changes, so it is always their sum.
     const auto at = m_blockBytes.begin() + from;
-    if (added > 0)
+    if (added > 0) {
         m_blockBytes.insert(at, static_cast<std::size_t>(added), 0);
-    else if (added < 0)
+    } else if (added < 0) {
+        for (auto gone = at; gone != at - added; ++gone)
+            m_totalBytes -= *gone;
         m_blockBytes.erase(at, at - added);
+    }
     QTextBlock b = first;
-    for (auto i = from; i <= to && b.isValid(); ++i, b = b.next())
-        m_blockBytes[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(BlockLength(b));
+    for (auto i = from; i <= to && b.isValid(); ++i, b = b.next()) {
+        std::uint32_t& bytes = m_blockBytes[static_cast<std::size_t>(i)];
+        m_totalBytes -= bytes;
+        bytes = static_cast<std::uint32_t>(BlockLength(b));
+        m_totalBytes += bytes;
+    }
 }
 
 void EditControl::MeasureAllBlocks() {
     const QTextDocument& doc = *m_widget->document();
     m_blockBytes.clear();
     m_blockBytes.reserve(static_cast<std::size_t>(doc.blockCount()));
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    m_totalBytes = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         m_blockBytes.push_back(static_cast<std::uint32_t>(BlockLength(b)));
+        m_totalBytes += m_blockBytes.back();
+    }
 }
 
 std::size_t EditControl::ByteLength() const {
     const QTextDocument& doc = *m_widget->document();
     const auto blocks = static_cast<std::size_t>(doc.blockCount());
-    std::size_t n = 0;
-    if (m_blockBytes.size() == blocks) [[likely]] {
-        for (const std::uint32_t bytes : m_blockBytes)
-            n += bytes;
-    } else {
+    std::size_t n = m_totalBytes;
+    if (m_blockBytes.size() != blocks) [[unlikely]] {
         // Never expected: a change the document did not report. Measure, do not guess.
+        n = 0;
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
             n += BlockLength(b);
     }
@@ -457,7 +471,7 @@ void EditControl::SetBytes(std::string_view bytes) {
 
 bool EditControl::ReplaceSelection(std::u16string text) {
     QTextCursor c = m_widget->textCursor();
-    SnapToCharacters(c);
+    const bool snapped = SnapToCharacters(c);
     const std::size_t selected =
         c.hasSelection() ? cp932::EncodedLength(View(c.selectedText())) : 0;
     const std::size_t rest = ByteLength() - selected;
@@ -467,8 +481,10 @@ bool EditControl::ReplaceSelection(std::u16string text) {
     // Nothing of it fits: the selection stays, as with a refused keystroke.
     if (text.empty() && (!wasEmpty || !c.hasSelection()))
         return false;
-    c.insertText(ToQt(text));
-    m_widget->setTextCursor(c);
+    if (snapped)
+        m_widget->setTextCursor(c);
+    // Through the widget's own cursor, which then stands after the text, as typing leaves it.
+    m_widget->insertPlainText(ToQt(text));
     m_widget->ensureCursorVisible();
     return true;
 }

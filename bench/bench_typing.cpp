@@ -66,6 +66,12 @@ private:
     }
 };
 
+// What is timed, out of line so that a profiler can count it alone:
+// valgrind --tool=callgrind '--toggle-collect=(anonymous namespace)::Timed*'
+[[gnu::noinline]] void Timed(const std::function<void()>& keystroke) {
+    keystroke();
+}
+
 // Layout and paint, as a keystroke costs them on screen.
 void Show(QPlainTextEdit& w) {
     QApplication::processEvents();
@@ -84,21 +90,37 @@ bool MatchBareWidget(QPlainTextEdit& bare, const QPlainTextEdit& edit, QSize siz
     return bare.verticalScrollBar()->value() == edit.verticalScrollBar()->value();
 }
 
-// The same あ inserted at the end of a bare widget, and taken out again untimed.
+// One keystroke after another, each taken out again untimed; the first, which fills Qt's caches,
+// untimed as well.
+void TypeAndErase(benchmark::State& state, const std::function<void()>& type,
+                  const std::function<void()>& erase) {
+    type();
+    erase();
+    for (auto _ : state) {
+        Timed(type);
+        state.PauseTiming();
+        erase();
+        state.ResumeTiming();
+    }
+}
+
+// The same あ inserted at the end of a bare widget.
 void TypeIntoBare(benchmark::State& state, QPlainTextEdit& bare, bool matched) {
     if (!matched) {
         state.SkipWithError("the bare widget does not show the caret's line as the edit does");
         return;
     }
     const QString typed = QStringLiteral("あ");
-    for (auto _ : state) {
-        bare.insertPlainText(typed);
-        Show(bare);
-        state.PauseTiming();
-        bare.textCursor().deletePreviousChar();
-        Show(bare);
-        state.ResumeTiming();
-    }
+    TypeAndErase(
+        state,
+        [&] {
+            bare.insertPlainText(typed);
+            Show(bare);
+        },
+        [&] {
+            bare.textCursor().deletePreviousChar();
+            Show(bare);
+        });
 }
 
 struct Views {
@@ -122,15 +144,17 @@ struct Views {
 };
 
 void TypeIntoView(benchmark::State& state, Views& v) {
-    for (auto _ : state) {
-        v.view.SendMessage(WM_CHAR, kTyped, 1);
-        v.view.SendMessage(WM_KEYUP, 0, 0);
-        Show(v.Edit());
-        state.PauseTiming();
-        v.view.SendMessage(WM_CHAR, VK_BACK, 1);
-        Show(v.Edit());
-        state.ResumeTiming();
-    }
+    TypeAndErase(
+        state,
+        [&] {
+            v.view.SendMessage(WM_CHAR, kTyped, 1);
+            v.view.SendMessage(WM_KEYUP, 0, 0);
+            Show(v.Edit());
+        },
+        [&] {
+            v.view.SendMessage(WM_CHAR, VK_BACK, 1);
+            Show(v.Edit());
+        });
     if (v.view.GetBufferLength() != kTextBytes || v.view.m_nCount != CEditView::nMaxSize)
         state.SkipWithError("the typed character did not arrive");
 }
@@ -166,16 +190,18 @@ struct Editor {
 };
 
 void TypeIntoRunningEditor(benchmark::State& state, Editor& e) {
-    for (auto _ : state) {
-        e.view->SendMessage(WM_CHAR, kTyped, 1);
-        e.view->SendMessage(WM_KEYUP, 0, 0);
-        QApplication::processEvents(); // the labels and the message line repaint
-        Show(e.Edit());
-        state.PauseTiming();
-        e.view->SendMessage(WM_CHAR, VK_BACK, 1);
-        Show(e.Edit());
-        state.ResumeTiming();
-    }
+    TypeAndErase(
+        state,
+        [&] {
+            e.view->SendMessage(WM_CHAR, kTyped, 1);
+            e.view->SendMessage(WM_KEYUP, 0, 0);
+            QApplication::processEvents(); // the labels and the message line repaint
+            Show(e.Edit());
+        },
+        [&] {
+            e.view->SendMessage(WM_CHAR, VK_BACK, 1);
+            Show(e.Edit());
+        });
     if (theApp.m_nCount != static_cast<std::int32_t>(CEditView::nMaxSize))
         state.SkipWithError("the typed character did not arrive");
 }

@@ -156,6 +156,8 @@ void CWinApp::BeginSession(const res::ResourceSet& resources, std::vector<std::s
 void CWinApp::EndSession() {
     // The templates own document, frame and view; their windows go before the services.
     m_templates.clear();
+    // The keys the run's reads created, unless a write has taken them already.
+    m_pProfile->Flush();
     m_pMainWnd = nullptr;
     m_pRealDialogs.reset();
     m_recentFiles.clear();

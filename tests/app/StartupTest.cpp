@@ -3,6 +3,8 @@
 #include "tests/support/AppTest.h"
 
 #include "platform/RecoveryFile.h"
+#include "platform/profile/Hive.h"
+#include "tests/support/Files.h"
 
 #include <fstream>
 #include <iterator>
@@ -78,6 +80,24 @@ TEST(Startup, TheModeComesBackAtTheNextStart) {
     EXPECT_EQ(theApp.m_nLimit, 10);
     EXPECT_TRUE(IsStopMode(theApp.m_strLimitMode.View()));
     second.Close();
+    std::filesystem::remove_all(home);
+}
+
+// A first start writes nothing until it ends; then the keys its reads left behind are there, with
+// the settings, in one file.
+TEST(Startup, AFirstStartWritesTheSettingsFileOnlyAsItEnds) {
+    auto home = FreshConfigHome();
+    const std::filesystem::path hive = home / "ranvel" / "user.hive";
+    TestSession session(AppResources(), home);
+    ASSERT_TRUE(session.Start());
+    EXPECT_FALSE(std::filesystem::exists(hive));
+    session.Close();
+    auto parsed = profile::Hive::Parse(testing_support::ReadBytes(hive));
+    ASSERT_TRUE(parsed.hive);
+    const std::string app =
+        "software\\" + std::string(kRegistryKey) + "\\" + std::string("カウンテラ"_sj);
+    for (const char* section : {"Recent File List", "Settings", "Setting"})
+        EXPECT_NE(parsed.hive->Root().Open(app + "\\" + section), nullptr) << section;
     std::filesystem::remove_all(home);
 }
 

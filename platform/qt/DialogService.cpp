@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QProgressDialog>
 
 #include "platform/Dialog.h"
@@ -116,16 +115,7 @@ public:
     }
 
     int PrintDialog(Printer& printer, bool bSetup) override {
-        QPrintDialog dialog(&printer.Device(), MainWidget());
-        if (bSetup) {
-            dialog.setWindowTitle(QStringLiteral("Print Setup"));
-            dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-        } else {
-            dialog.setOptions(
-                QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-        }
-        return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+        return printer.RunDialog(bSetup, MainWidget()) ? IDOK : IDCANCEL;
     }
 
     BOOL PrintProgress(std::string_view docName, UINT nPage, UINT nPages) override {

@@ -1,5 +1,7 @@
 #include "platform/qt/PreviewWindow.h"
 
+#include "platform/qt/PrintNative.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/PrintNative.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RunningResources.h"
 
@@ -54,7 +57,7 @@ protected:
         QPainter painter(this);
         const QRectF paper = Paper();
         const QRectF paint =
-            m_window.Printer().pageLayout().paintRectPixels(m_window.Printer().resolution());
+            m_window.Target().Device().pageLayout().paintRectPixels(m_window.Target().Resolution());
         const int n = Shown();
         const double pageW = paper.width() * m_scale;
         const double totalW = n * pageW + kGap * (n - 1);
@@ -81,7 +84,7 @@ protected:
 private:
     QRectF Paper() const {
         const QRectF full =
-            m_window.Printer().pageLayout().fullRectPixels(m_window.Printer().resolution());
+            m_window.Target().Device().pageLayout().fullRectPixels(m_window.Target().Resolution());
         return full.isEmpty() ? QRectF(0, 0, 1, 1.414) : full;
     }
     int Shown() const { return m_window.ZoomLevel() > 0 ? 1 : m_window.PagesShown(); }
@@ -90,7 +93,7 @@ private:
     double m_scale = 1;
 };
 
-PreviewWindow::PreviewWindow(QPrinter& printer, int pageCount, int pagesShown,
+PreviewWindow::PreviewWindow(Printer& printer, int pageCount, int pagesShown,
                              std::function<void(QPainter&, int)> drawPage,
                              std::string_view closePrompt, QWidget* parent)
     : QDialog(parent), m_printer(printer), m_pageCount(std::max(1, pageCount)),

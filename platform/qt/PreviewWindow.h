@@ -9,7 +9,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QPrinter>
 
 class QLabel;
 class QScrollArea;
@@ -18,12 +17,13 @@ class QToolButton;
 namespace platform::native {
 
 class PreviewCanvas;
+class Printer;
 
 class PreviewWindow : public QDialog {
 public:
     // drawPage(painter, n) draws page n (from 1) in printer units; closePrompt is the Close
     // button's command string (prompt, line break, tooltip).
-    PreviewWindow(QPrinter& printer, int pageCount, int pagesShown,
+    PreviewWindow(Printer& printer, int pageCount, int pagesShown,
                   std::function<void(QPainter&, int)> drawPage, std::string_view closePrompt,
                   QWidget* parent);
     ~PreviewWindow() override;
@@ -39,7 +39,7 @@ public:
     QString StatusText() const;
 
     // For the canvas.
-    QPrinter& Printer() const { return m_printer; }
+    Printer& Target() const { return m_printer; }
     void DrawPage(QPainter& painter, int page) const { m_drawPage(painter, page); }
 
 protected:
@@ -50,7 +50,7 @@ private:
     void Update();
     void SetPage(int page);
 
-    QPrinter& m_printer;
+    Printer& m_printer;
     int m_pageCount;
     int m_currentPage = 1;
     int m_pagesShown;

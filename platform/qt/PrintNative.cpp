@@ -1,11 +1,10 @@
-// Printers through Qt's print support (CUPS on Linux) and the printer's device context.
+// The printer's device context, and the printers a job can go to.
 
 #include "platform/qt/PrintNative.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QPrinterInfo>
 
 #include "platform/qt/AppServices.h"
 #include "platform/qt/QtText.h"
@@ -18,44 +17,12 @@ namespace {
 // The size plain text prints in.
 constexpr double kPointSize = 10.0;
 
-bool QueueExists(const QString& name) {
-    return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull();
-}
-
 } // namespace
 
-Printer::Printer() {
-    // Without any printer Qt falls back to a PDF file it has no name for: unavailable.
-    m_printer.setFullPage(false);
-}
-
-void Printer::SelectQueue(const QString& name) {
-    m_missingQueue = !QueueExists(name);
-    if (!m_missingQueue) {
-        m_printer.setOutputFormat(QPrinter::NativeFormat);
-        m_printer.setPrinterName(name);
-    }
-}
-
-void Printer::SelectPdfFile(const QString& path) {
-    m_missingQueue = false;
-    m_printer.setOutputFormat(QPrinter::PdfFormat);
-    m_printer.setOutputFileName(path);
-    // A PDF has no unprintable edge of its own: the margins of a printed page.
-    m_printer.setPageSize(QPageSize(QPageSize::A4));
-    m_printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-}
-
-bool Printer::Available() const {
-    if (m_missingQueue)
-        return false;
-    if (m_printer.outputFormat() == QPrinter::PdfFormat)
-        return !m_printer.outputFileName().isEmpty();
-    return QueueExists(m_printer.printerName());
-}
-
 std::shared_ptr<Printer> PrinterFor(std::string_view printerName, std::string_view portName) {
-    auto printer = std::make_shared<Printer>();
+    std::shared_ptr<Printer> printer = NewPrinter();
+    if (!printer)
+        return nullptr;
     const QString port =
         QFile::decodeName(QByteArray(portName.data(), static_cast<qsizetype>(portName.size())));
     if (QDir::isAbsolutePath(port) && port.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -69,10 +36,10 @@ std::shared_ptr<Printer> PrinterFor(std::string_view printerName, std::string_vi
 std::shared_ptr<Printer> RunPrinter() {
     AppServices* services = Services();
     if (!services)
-        return std::make_shared<Printer>();
+        return NewPrinter();
     std::shared_ptr<Printer>& printer = services->RunPrinter();
     if (!printer)
-        printer = std::make_shared<Printer>();
+        printer = NewPrinter();
     return printer;
 }
 
@@ -95,8 +62,9 @@ QFont PrinterFont(const QPaintDevice& printer) {
     return font;
 }
 
-PrintDevice::PrintDevice(QPrinter& printer)
-    : m_printer(printer), m_font(PrinterFont(printer)), m_metrics(m_font, &printer) {}
+PrintDevice::PrintDevice(Printer& printer)
+    : m_printer(printer), m_font(PrinterFont(printer.Device())),
+      m_metrics(m_font, &printer.Device()) {}
 
 PrintDevice::~PrintDevice() {
     if (m_painter.isActive())
@@ -106,13 +74,13 @@ PrintDevice::~PrintDevice() {
 int PrintDevice::Caps(int index) const {
     switch (index) {
     case HORZRES:
-        return m_printer.width();
+        return m_printer.Device().width();
     case VERTRES:
-        return m_printer.height();
+        return m_printer.Device().height();
     case LOGPIXELSX:
-        return m_printer.logicalDpiX();
+        return m_printer.Device().logicalDpiX();
     case LOGPIXELSY:
-        return m_printer.logicalDpiY();
+        return m_printer.Device().logicalDpiY();
     default:
         return 0;
     }
@@ -141,9 +109,9 @@ void PrintDevice::TextOut(double x, double y, std::string_view bytes) {
 }
 
 int PrintDevice::StartDoc(std::string_view docName) {
-    m_printer.setDocName(ToQString(docName));
+    m_printer.SetDocName(ToQString(docName));
     m_firstPage = true;
-    if (!m_painter.begin(&m_printer))
+    if (!m_painter.begin(&m_printer.Device()))
         return SP_ERROR;
     m_painter.setFont(m_font);
     m_painter.setPen(Qt::black);
@@ -155,7 +123,7 @@ int PrintDevice::StartPage() {
         return 1;
     if (!m_painter.isActive())
         return SP_ERROR;
-    if (!std::exchange(m_firstPage, false) && !m_printer.newPage())
+    if (!std::exchange(m_firstPage, false) && !m_printer.Device().newPage())
         return SP_ERROR;
     return 1;
 }
@@ -169,12 +137,12 @@ int PrintDevice::EndDoc() {
 }
 
 int PrintDevice::AbortDoc() {
-    m_printer.abort();
+    m_printer.Abort();
     if (m_painter.isActive())
         m_painter.end();
     // Whatever a PDF job wrote so far is no document.
-    if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty())
-        QFile::remove(m_printer.outputFileName());
+    if (const QString pdf = m_printer.PdfFile(); !pdf.isEmpty())
+        QFile::remove(pdf);
     return 1;
 }
 

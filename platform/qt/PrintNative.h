@@ -1,41 +1,64 @@
 #pragma once
 // The printer side of printing: the printer a job goes to (a CUPS queue or a PDF file), and the
 // device context's native side that measures in the printer's default font and draws on the page.
+//
+// Qt's print support (QPrinter, the print dialog, CUPS) lives in a module of its own
+// (print/QtPrinter.cpp), loaded when a printer is first needed: a run that never prints never
+// loads it. Everything here needs only Qt's GUI module.
 
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 #include "platform/Print.h"
+
+class QWidget;
 
 namespace platform::native {
 
 // A printer and its settings: the desktop's default printer to begin with.
 class Printer {
 public:
-    Printer();
-    QPrinter& Device() { return m_printer; }
+    virtual ~Printer() = default;
+    // What jobs paint on, and measure with.
+    virtual QPagedPaintDevice& Device() = 0;
+    // Device units per inch of the page.
+    virtual int Resolution() const = 0;
     // A CUPS queue by its name; a queue that does not exist leaves the printer unavailable.
-    void SelectQueue(const QString& name);
+    virtual void SelectQueue(const QString& name) = 0;
     // The pages as a PDF file at the path instead.
-    void SelectPdfFile(const QString& path);
+    virtual void SelectPdfFile(const QString& path) = 0;
     // Whether a job can go anywhere: an existing queue, or a PDF file.
-    bool Available() const;
-
-private:
-    QPrinter m_printer{QPrinter::HighResolution};
-    bool m_missingQueue = false;
+    virtual bool Available() const = 0;
+    // The PDF file the pages go to; empty for a queue.
+    virtual QString PdfFile() const = 0;
+    virtual void SetDocName(const QString& name) = 0;
+    // Ends a job that did not finish, as far as the printer lets it.
+    virtual void Abort() = 0;
+    // The print dialog (setup: Print Setup, without the pages to print); true when accepted.
+    virtual bool RunDialog(bool setup, QWidget* parent) = 0;
+    // Every page for the next job, until the dialog chooses some.
+    virtual void ChooseAllPages() = 0;
+    // The first and last page (from 1) the dialog chose; nullopt for all of them.
+    virtual std::optional<std::pair<int, int>> ChosenPages() const = 0;
 };
 
+// A new printer from the print module; null, said once on stderr, when it cannot be loaded.
+std::shared_ptr<Printer> NewPrinter();
+
 // The printer the command line names: a PDF file when the port is an absolute path ending in
-// ".pdf" (any case), else the queue named by printerName (bytes as given).
+// ".pdf" (any case), else the queue named by printerName (bytes as given). Null without the
+// print module.
 std::shared_ptr<Printer> PrinterFor(std::string_view printerName, std::string_view portName);
 
-// The printer Print Setup chose for the run, the default printer until then.
+// The printer Print Setup chose for the run, the default printer until then. Null without the
+// print module.
 std::shared_ptr<Printer> RunPrinter();
 
 // The printer's default font: a Japanese-capable one, fixed-pitch where there is one, at the size
@@ -46,7 +69,7 @@ QFont PrinterFont(const QPaintDevice& printer);
 // printer's pages (StartDoc to EndDoc), the preview on the painter it hands over for each page.
 class PrintDevice {
 public:
-    explicit PrintDevice(QPrinter& printer);
+    explicit PrintDevice(Printer& printer);
     ~PrintDevice();
 
     int Caps(int index) const;
@@ -65,7 +88,7 @@ public:
 private:
     QPainter* Painter() { return m_target ? m_target : &m_painter; }
 
-    QPrinter& m_printer;
+    Printer& m_printer;
     QFont m_font;
     QFontMetricsF m_metrics;
     QPainter m_painter;

@@ -373,7 +373,10 @@ void CWinApp::OnFileOpen() {
 
 void CWinApp::OnFilePrintSetup() {
     // The choice holds for the run's printer and is not stored.
-    Dialogs().PrintDialog(*RunPrinter(), true);
+    if (const auto printer = RunPrinter())
+        Dialogs().PrintDialog(*printer, true);
+    else
+        AfxMessageBox(AFX_IDS_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CWinApp::OnAppExit() {

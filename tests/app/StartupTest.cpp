@@ -101,6 +101,36 @@ TEST(Startup, AFirstStartWritesTheSettingsFileOnlyAsItEnds) {
     std::filesystem::remove_all(home);
 }
 
+// Qt's print support is in a module of its own, loaded when a printer is first needed.
+TEST(Startup, PrintingIsLoadedWhenFirstUsed) {
+    const auto loaded = [] {
+        std::ifstream maps("/proc/self/maps");
+        const std::string text{std::istreambuf_iterator<char>(maps), {}};
+        return text.find("libQt6PrintSupport") != std::string::npos;
+    };
+    TestSession session(AppResources());
+    ASSERT_TRUE(session.Start());
+    EXPECT_FALSE(loaded());
+    session.Dialogs().answers.push_back(IDCANCEL);
+    ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_PRINT_SETUP));
+    EXPECT_EQ(session.Dialogs().asked.back().kind, "print setup");
+    EXPECT_TRUE(loaded());
+}
+
+// A broken installation: no print module where the program looks for it.
+TEST(Startup, WithoutItsPrintModuleTheEditorSaysPrintingCannotStart) {
+    TestSession session(AppResources());
+    session.UsePrintModule("/nonexistent/ranvel-print.so");
+    ASSERT_TRUE(session.Start());
+    for (const UINT command : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP}) {
+        session.Dialogs().asked.clear();
+        session.Dialogs().answers.push_back(IDOK);
+        ASSERT_TRUE(session.ChooseMenuItem(command));
+        ASSERT_EQ(session.Dialogs().asked.size(), 1u) << command;
+        EXPECT_EQ(session.Dialogs().asked[0].text, "Could not start print job.") << command;
+    }
+}
+
 TEST(Startup, FailingDesktopServicesShowTheStartupMessageAndEnd) {
     TestSession session(AppResources());
     session.FailDesktopServices(true);

@@ -1,7 +1,8 @@
 // One keystroke as the event loop delivers it: the key press and its release posted to the
 // window, then the events they cause (the labels, the message line, the caret) and the paint of
 // what changed, with no forced repaint; in the running editor beside a bare QPlainTextEdit of its
-// view's size holding the same text, and the count the editor takes three times a keystroke.
+// view's size holding the same text, apart and in turns, and the count the editor takes three
+// times a keystroke.
 // Each for Japanese texts of 10 KB, 100 KB and 1 MB, and for 1 MB as one line and as 131,072
 // short lines, so that the costs can be read against the size and the number of lines.
 // Run: build/bench/bench_keystroke (a Release build; the offscreen platform is chosen here).
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -160,6 +162,33 @@ void Keystroke(benchmark::State& state, Editor& e, const Shape& shape, bool edit
     Editor::Erase(w);
 }
 
+// The editor and the bare widget in turns, each keystroke timed on its own: the ratio of two
+// neighbouring measures, which a machine that others load at the same time disturbs the least.
+// The time reported is the editor's.
+void KeystrokesInTurns(benchmark::State& state, Editor& e, const Shape& shape) {
+    if (!e.Hold(shape)) {
+        state.SkipWithError("the caret's line is not on screen in both, or nothing painted");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [](QPlainTextEdit& w) {
+        const auto begin = Clock::now();
+        TimedKeystroke(w);
+        const std::chrono::duration<double> took = Clock::now() - begin;
+        Editor::Erase(w);
+        return took.count();
+    };
+    double editor = 0, bare = 0;
+    for (auto _ : state) {
+        const double one = timed(e.Edit());
+        editor += one;
+        bare += timed(e.bare);
+        state.SetIterationTime(one);
+    }
+    state.counters["bare_us"] = benchmark::Counter(bare * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = editor / bare;
+}
+
 void Count(benchmark::State& state, Editor& e, const Shape& shape) {
     if (!e.Hold(shape)) {
         state.SkipWithError("the text did not arrive");
@@ -185,6 +214,10 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("KeystrokeIntoABareWidget/" + name).c_str(), Keystroke,
                                          std::ref(editor), std::cref(shape), false)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("KeystrokesInTurns/" + name).c_str(), KeystrokesInTurns,
+                                         std::ref(editor), std::cref(shape))
+                ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("CountOfTheEditor/" + name).c_str(), Count,
                                          std::ref(editor), std::cref(shape))

@@ -154,10 +154,6 @@ struct Sse2 {
         }
         return m;
     }
-    [[gnu::always_inline]] static char16_t* Emit(const unsigned char* p, std::uint64_t starts,
-                                                 char16_t* out) {
-        return EmitInEights<Sse2>(p, starts, out);
-    }
     // Whether one of the first `count` units is kTwoUnits.
     [[gnu::always_inline]] static bool HasTwoUnits(const char16_t* units, std::size_t count) {
         int seen = 0;
@@ -208,10 +204,6 @@ struct Avx2 {
             m.high |= Bits(v, k);
         }
         return m;
-    }
-    [[gnu::always_inline]] static char16_t* Emit(const unsigned char* p, std::uint64_t starts,
-                                                 char16_t* out) {
-        return EmitInEights<Avx2>(p, starts, out);
     }
     [[gnu::target("avx2")]] static bool HasTwoUnits(const char16_t* units, std::size_t count) {
         unsigned seen = 0;
@@ -278,7 +270,7 @@ template <typename Simd> std::u16string DecodeBlocks(std::string_view bytes) {
         if (left < 64)
             starts &= (std::uint64_t{1} << left) - 1;
         taken = (pairs | lineBreaks) >> 63;
-        out = Simd::Emit(p, starts, out);
+        out = EmitInEights<Simd>(p, starts, out);
     }
     text.resize(static_cast<std::size_t>(out - text.data()));
     return text;

@@ -319,20 +319,32 @@ std::size_t AppendFromUtf8Exactly(std::string_view utf8, std::string& out) {
             continue;
         }
         std::size_t next = i;
-        const std::optional<char32_t> c = NextUtf8(utf8, next);
-        if (!c || *c > 0xFFFF)
-            break;
-        const auto u = static_cast<char16_t>(*c);
+        char16_t u;
+        const auto b0 = static_cast<unsigned char>(utf8[i]);
+        const auto b1 = static_cast<unsigned char>(i + 1 < n ? utf8[i + 1] : 0);
+        const auto b2 = static_cast<unsigned char>(i + 2 < n ? utf8[i + 2] : 0);
+        if (b0 >= 0xE1 && b0 != 0xED && b0 <= 0xEF && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+            // Kana, kanji and full-width forms: three bytes that can be neither overlong nor a
+            // surrogate.
+            u = static_cast<char16_t>((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F));
+            next += 3;
+        } else {
+            const std::optional<char32_t> c = NextUtf8(utf8, next);
+            if (!c || *c > 0xFFFF)
+                break;
+            u = static_cast<char16_t>(*c);
+        }
         std::uint16_t code = t.bytes[u];
         char32_t selector = 0;
-        if (std::size_t after = next; after < n) {
-            // A selector after the character names one of its further codes.
-            if (const auto vs = NextUtf8(utf8, after); vs && IsVariantSelector(*vs)) {
-                if (const std::uint16_t further = VariantCode(u, *vs)) {
-                    code = InWritingOrder(further);
-                    selector = *vs;
-                    next = after;
-                }
+        // A selector after a character with further codes names one of them: U+FE00 and
+        // U+FE01 are EF B8 80 and EF B8 81.
+        if ((t.length[u] & kJoinsNext) && next + 2 < n && utf8[next] == '\xEF' &&
+            utf8[next + 1] == '\xB8' && (utf8[next + 2] == '\x80' || utf8[next + 2] == '\x81')) {
+            const char32_t vs = kFirstVariant + (utf8[next + 2] == '\x81');
+            if (const std::uint16_t further = VariantCode(u, vs)) {
+                code = InWritingOrder(further);
+                selector = vs;
+                next += 3;
             }
         }
         // Exact only when the code decodes to this very character.

@@ -15,9 +15,10 @@ std::size_t LineAt(std::string_view bytes, std::size_t offset) {
     return 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + offset, '\n'));
 }
 
-bool IsAscii(std::string_view bytes) {
-    return std::none_of(bytes.begin(), bytes.end(),
-                        [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
+std::size_t FirstBeyondAscii(std::string_view bytes) {
+    const auto* at = std::find_if(bytes.begin(), bytes.end(),
+                                  [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
+    return static_cast<std::size_t>(at - bytes.begin());
 }
 
 bool IsUtf8From(std::string_view bytes, std::size_t i) {
@@ -31,8 +32,13 @@ bool IsUtf8From(std::string_view bytes, std::size_t i) {
 void TakeEncoding(std::string& bytes, Opened& opened) {
     const bool bom = std::string_view(bytes).starts_with(kBom);
     const std::string_view body = std::string_view(bytes).substr(bom ? kBom.size() : 0);
-    if (!bom && IsAscii(body))
-        return;
+    if (!bom) {
+        // ASCII alone is the same either way, and code page 932 seldom gets past its first
+        // Japanese character as UTF-8: no copy for either.
+        std::size_t at = FirstBeyondAscii(body);
+        if (at == body.size() || !cp932::NextUtf8(body, at))
+            return;
+    }
     std::string text;
     const std::size_t took = cp932::AppendFromUtf8Exactly(body, text);
     if (took == body.size()) {
@@ -53,36 +59,35 @@ void TakeEncoding(std::string& bytes, Opened& opened) {
     opened.line = LineAt(body, took);
 }
 
-// LF to CR LF in place, from the back, for a text of lfs LFs and no CR.
+// LF to CR LF in place, for a text of lfs LFs and no CR: from the back, a line at a time.
 void ExpandLineFeeds(std::string& text, std::size_t lfs) {
-    std::size_t from = text.size();
+    std::size_t end = text.size(); // of the part not moved yet
     text.resize(text.size() + lfs);
-    std::size_t to = text.size();
-    while (from > 0) {
-        const char b = text[--from];
-        text[--to] = b;
-        if (b == '\n')
-            text[--to] = '\r';
+    char* s = text.data();
+    while (lfs > 0) {
+        const std::size_t lf = std::string_view(s, end).rfind('\n');
+        const std::size_t tail = end - lf; // the LF and the line after it
+        std::memmove(s + lf + lfs, s + lf, tail);
+        s[lf + lfs - 1] = '\r';
+        end = lf;
+        --lfs;
     }
 }
 
 void TakeLineEnds(Opened& opened, std::size_t longest) {
     std::string& text = opened.text;
-    const std::size_t lfs = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    const std::size_t cr = text.find('\r');
-    if (lfs == 0)
-        return;
-    if (cr != std::string::npos) {
-        // CR LF throughout is the editor's own; a lone LF beside a CR is a mix.
-        for (std::size_t at = text.find('\n'); at != std::string::npos;
-             at = text.find('\n', at + 1)) {
-            if (at == 0 || text[at - 1] != '\r') {
-                if (opened.kept == Kept::Nothing) {
-                    opened.kept = Kept::StrayCr;
-                    opened.line = LineAt(text, cr);
-                }
-                return;
-            }
+    std::size_t lfs = 0;
+    bool loneLf = false;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        ++lfs;
+        loneLf = loneLf || at == 0 || text[at - 1] != '\r';
+    }
+    if (!loneLf)
+        return; // no LF, or CR LF throughout: the editor's own
+    if (const std::size_t cr = text.find('\r'); cr != std::string::npos) {
+        if (opened.kept == Kept::Nothing) {
+            opened.kept = Kept::StrayCr;
+            opened.line = LineAt(text, cr);
         }
         return;
     }
@@ -95,13 +100,18 @@ void TakeLineEnds(Opened& opened, std::size_t longest) {
     opened.form.lineEnds = LineEnds::Lf;
 }
 
-// CR LF to LF in place.
+// CR LF to LF in place, a line at a time.
 void NarrowLineBreaks(std::string& bytes) {
-    std::size_t to = 0;
-    for (std::size_t from = 0; from < bytes.size(); ++from) {
-        if (bytes[from] == '\r' && from + 1 < bytes.size() && bytes[from + 1] == '\n')
-            continue;
-        bytes[to++] = bytes[from];
+    std::size_t at = bytes.find("\r\n");
+    if (at == std::string::npos)
+        return;
+    std::size_t to = at;
+    while (at != std::string::npos) {
+        const std::size_t from = at + 1; // the LF
+        at = bytes.find("\r\n", from);
+        const std::size_t length = (at == std::string::npos ? bytes.size() : at) - from;
+        std::memmove(bytes.data() + to, bytes.data() + from, length);
+        to += length;
     }
     bytes.resize(to);
 }

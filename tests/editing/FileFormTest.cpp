@@ -89,6 +89,7 @@ TEST_F(FileFormTest, EachFormOpensCountsAndComesBackByteForByte) {
         WriteBytes(file, c.bytes);
         Open(file);
         EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_FALSE(View().GetDocument()->IsModified());
         EXPECT_EQ(FormPane(), c.pane);
         if (!c.text.empty()) {
             EXPECT_EQ(Text(), c.text);

@@ -141,8 +141,7 @@ std::string FormName(const textform::Form& form) {
 
 // Why --auto counted bytes or line ends as they stand; empty when it did not.
 std::string KeptNote(const textform::Opened& opened) {
-    char character[16];
-    std::snprintf(character, sizeof character, "U+%04X", static_cast<unsigned>(opened.character));
+    const std::string character = textform::CharacterName(opened.character);
     const std::string line = std::to_string(opened.line);
     switch (opened.kept) {
     case textform::Kept::Nothing:
@@ -150,10 +149,9 @@ std::string KeptNote(const textform::Opened& opened) {
     case textform::Kept::NotUtf8:
         return "a UTF-8 byte order mark before bytes that are no UTF-8: counted as its bytes";
     case textform::Kept::MissingCharacter:
-        return std::string(character) + " on line " + line +
-               " is not in code page 932: counted as its bytes";
+        return character + " on line " + line + " is not in code page 932: counted as its bytes";
     case textform::Kept::ApproximateCharacter:
-        return std::string(character) + " on line " + line +
+        return character + " on line " + line +
                " comes back from code page 932 as another character: counted as its bytes";
     case textform::Kept::StrayCr:
         return "a CR on line " + line + " among LF line ends: line ends counted as they stand";
@@ -199,23 +197,14 @@ std::optional<std::string> ReadInto(int fd, Counter& counter, std::span<char> bu
     return std::nullopt;
 }
 
-// The whole input for --auto, as the editor reads a file; the cause of a failure.
-std::optional<std::string> ReadWhole(int fd, std::span<char> buffer, std::string& bytes) {
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::strerror(errno);
-        }
-        if (got == 0)
-            return std::nullopt;
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
-        if (bytes.size() > kLongestFile)
-            return "longer than " + std::to_string(kLongestFile) +
-                   " bytes, the most the editor opens (--auto)";
-    }
-}
+// The whole input for --auto, as the editor reads a file: read no further than one byte past
+// the most it opens.
+struct WholeInput {
+    void Feed(std::string_view chunk) { bytes.append(chunk); }
+    bool Done() const { return bytes.size() > kLongestFile; }
+    std::int64_t Count() const { return 0; }
+    std::string bytes;
+};
 
 Counted CountInput(std::string_view input, Reading reading, std::span<char> buffer) {
     const bool isStdin = input == kStdinName;
@@ -230,10 +219,13 @@ Counted CountInput(std::string_view input, Reading reading, std::span<char> buff
 
     std::int64_t count = 0;
     if (reading == Reading::Auto) {
-        std::string bytes;
-        if (auto failure = ReadWhole(fd.Get(), buffer, bytes))
+        WholeInput whole;
+        if (auto failure = ReadInto(fd.Get(), whole, buffer))
             return *failure;
-        textform::Opened opened = textform::Open(std::move(bytes), kLongestFile);
+        if (whole.Done())
+            return "longer than " + std::to_string(kLongestFile) +
+                   " bytes, the most the editor opens (--auto)";
+        textform::Opened opened = textform::Open(std::move(whole.bytes), kLongestFile);
         const auto units = static_cast<std::int64_t>(opened.text.size());
         opened.text.clear();
         return Count{units, std::move(opened)};

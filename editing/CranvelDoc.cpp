@@ -1,6 +1,5 @@
 #include "editing/CranvelDoc.h"
 
-#include <cstdio>
 #include <variant>
 
 #include "platform/Archive.h"
@@ -13,8 +12,7 @@ namespace {
 
 CString KeptNote(const textform::Opened& opened, std::size_t longest) {
     CString note;
-    char character[16];
-    std::snprintf(character, sizeof character, "U+%04X", static_cast<unsigned>(opened.character));
+    const std::string character = textform::CharacterName(opened.character);
     const std::string line = std::to_string(opened.line);
     switch (opened.kept) {
     case textform::Kept::Nothing:

@@ -1,6 +1,7 @@
 #include "platform/text/TextForm.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -126,6 +127,12 @@ Opened Open(std::string bytes, std::size_t longest) {
     opened.text = std::move(bytes);
     TakeLineEnds(opened, longest);
     return opened;
+}
+
+std::string CharacterName(char32_t c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
 }
 
 std::variant<std::string, Unwritable> Save(std::string_view text, Form form) {

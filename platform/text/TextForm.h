@@ -52,6 +52,8 @@ struct Opened {
 
 // The text of a file's bytes; longest: the most bytes the editor's text may have.
 Opened Open(std::string bytes, std::size_t longest);
+// A character as the user is told of it: "U+301C".
+std::string CharacterName(char32_t c);
 
 // A text that cannot be written as UTF-8: it holds a byte that is no character (only a marker of
 // such a byte, pasted or typed, brings one in) on this line of the text (from 1).

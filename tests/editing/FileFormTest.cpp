@@ -2,7 +2,7 @@
 // as the editor's text, shown in the form pane, saved back in their form; what cannot come back
 // exactly opens as its bytes, with a note.
 
-#include "tests/support/AppTest.h"
+#include "tests/support/FileAppTest.h"
 #include "tests/support/Files.h"
 
 namespace {
@@ -11,22 +11,8 @@ namespace fs = std::filesystem;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
-class FileFormTest : public AppTest {
+class FileFormTest : public FileAppTest {
 protected:
-    void SetUp() override {
-        Start();
-        dir = session.ConfigHome() / "files";
-        fs::create_directories(dir);
-    }
-    void Open(const fs::path& path) {
-        session.Dialogs().paths.push_back(path.string());
-        ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_OPEN));
-        session.Pump();
-    }
-    void Save() {
-        ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_SAVE));
-        session.Pump();
-    }
     std::string FormPane() { return session.StatusBarText(1); }
     std::vector<std::string> Messages() {
         std::vector<std::string> out;
@@ -36,8 +22,6 @@ protected:
         session.Dialogs().asked.clear();
         return out;
     }
-
-    fs::path dir;
 };
 
 // Lines of "日本語の文章です。" and LF, filled up with "a" to exactly `bytes`; half: its count.

@@ -206,7 +206,8 @@ void AppServices::NoteRecoveryFiles() {
     auto* bar = frame && frame->StatusBar()
                     ? qobject_cast<QStatusBar*>(frame->StatusBar()->Widget())
                     : nullptr;
-    if (!folder || !bar || CountRecoveryFiles(*folder) == 0)
+    // A note about the file just opened goes first: this one comes back at every start.
+    if (!folder || !bar || !bar->currentMessage().isEmpty() || CountRecoveryFiles(*folder) == 0)
         return;
     QString shown = QFile::decodeName(QByteArray::fromStdString(folder->string()));
     const QString home = QDir::homePath();

@@ -1,7 +1,7 @@
 // Opening and saving files through the running application: exact bytes, the failures a user
 // meets, the save prompt, the titles.
 
-#include "tests/support/AppTest.h"
+#include "tests/support/FileAppTest.h"
 #include "tests/support/Files.h"
 #include "tests/support/Tmpfs.h"
 
@@ -16,24 +16,8 @@ namespace fs = std::filesystem;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
-class DocumentTest : public AppTest {
+class DocumentTest : public FileAppTest {
 protected:
-    void SetUp() override {
-        Start();
-        dir = session.ConfigHome() / "files";
-        fs::create_directories(dir);
-    }
-
-    // Opens the file through File, Open, as a user would.
-    void Open(const fs::path& path) {
-        session.Dialogs().paths.push_back(path.string());
-        ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_OPEN));
-        session.Pump();
-    }
-    void Save() {
-        ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_SAVE));
-        session.Pump();
-    }
     CDocument& Doc() { return *View().GetDocument(); }
     std::string Title() { return session.WindowText(Frame()); }
     // The texts of the message boxes and the kinds of the other dialogs asked, in order.
@@ -51,7 +35,6 @@ protected:
         return tmpfs.Mount(dir / name, options);
     }
 
-    fs::path dir;
     Tmpfs tmpfs;
 };
 

@@ -26,27 +26,18 @@ public:
     // exist.
     RegistryProfile(std::string_view appName, std::u16string root);
 
+    // The operations of AppProfile, with its rules: see there.
     void SetAppName(std::string_view name) { m_appName = name; }
     void SetRegistryKey(std::string_view key) { m_registryKey = key; }
-
-    // 4 bytes whatever the type (a text as its code page 932 bytes with its zero); more than 4
-    // give the default, fewer the low bytes.
     std::int32_t GetProfileInt(std::string_view section, std::string_view entry,
                                std::int32_t nDefault);
-    // Any type; the bytes up to the first zero, or all of them. An empty text stays empty.
     CString GetProfileString(std::string_view section, std::string_view entry,
                              std::string_view defaultText);
-    // REG_DWORD, 4 bytes little-endian.
     bool WriteProfileInt(std::string_view section, std::string_view entry, std::int32_t value);
-    // REG_SZ: the text and one zero.
     bool WriteProfileString(std::string_view section, std::string_view entry,
                             std::string_view text);
     // True when the value is gone, also when there was none.
     bool DeleteProfileValue(std::string_view section, std::string_view entry);
-
-    // Deletes the application's key with everything below it, then the registry key when
-    // nothing is left in it. True when "software" could be reached and no application key is
-    // left.
     bool Unregister();
 
 private:

@@ -30,15 +30,20 @@ detached() (
 mkdir -p "$(dirname "$prefix")"
 (
     flock 9
+    fresh=
     if [ ! -f "$prefix/.ranvel-ready" ]; then
         rm -rf "$prefix"
-        detached wineserver -p$persist || true
-        LC_ALL=ja_JP.UTF-8 detached wine wineboot -i
+        mkdir "$prefix"
+        fresh=yes
+    fi
+    # Status 0: there was no server, and this one has just started; the system processes (and
+    # the first time the prefix itself) come after it.
+    if detached wineserver -p$persist; then
+        LC_ALL=ja_JP.UTF-8 detached wine wineboot ${fresh:+-i}
+    fi
+    if [ -n "$fresh" ]; then
         detached wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
         touch "$prefix/.ranvel-ready"
-    elif detached wineserver -p$persist; then
-        # There was no server: it has just started, and the system processes start with it.
-        LC_ALL=ja_JP.UTF-8 detached wine wineboot
     fi
 ) 9>"$prefix.lock"
 

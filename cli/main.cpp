@@ -2,6 +2,7 @@
 
 #include "cli/Counters.h"
 #include "cli/Options.h"
+#include "cli/System.h"
 #include "core/CountRules.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/TextForm.h"
@@ -17,7 +18,6 @@
 #include <variant>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,7 +58,7 @@ units is an error, and is read no further.
 void Complain(std::string_view cause) {
     // Keep the order the user sees when both streams go to one terminal.
     std::fflush(stdout);
-    std::fprintf(stderr, "ranvel-count: %.*s\n", static_cast<int>(cause.size()), cause.data());
+    cli::Write(stderr, "ranvel-count: " + std::string(cause) + "\n");
 }
 
 std::string DisplayName(std::string_view input) {
@@ -90,7 +90,7 @@ std::string_view ColourName(COLORREF colour) {
 class Output {
 public:
     void Write(std::string_view text) {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+        if (!cli::Write(stdout, text))
             Failed();
     }
     // The exit status once everything is written: `status`, or 2 when a write failed.
@@ -208,8 +208,7 @@ struct WholeInput {
 
 Counted CountInput(std::string_view input, Reading reading, std::span<char> buffer) {
     const bool isStdin = input == kStdinName;
-    const FileDescriptor fd(isStdin ? STDIN_FILENO
-                                    : ::open(std::string(input).c_str(), O_RDONLY | O_CLOEXEC),
+    const FileDescriptor fd(isStdin ? STDIN_FILENO : cli::OpenForReading(std::string(input)),
                             !isStdin);
     if (fd.Get() < 0)
         return std::string(std::strerror(errno));
@@ -252,7 +251,8 @@ Counted CountInput(std::string_view input, Reading reading, std::span<char> buff
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = cli::Arguments(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     auto parsed = ParseOptions(args);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
         Complain(error->message + " (see --help)");

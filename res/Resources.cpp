@@ -377,6 +377,18 @@ constexpr VersionString kVersionStrings[] = {
 
 constexpr VersionInfo kVersion = {{1, 0, 0, 0}, {1, 0, 0, 0}, kVersionStrings};
 
+// ranvel-count's: the editor's product and version, with its own description and file names.
+constexpr VersionString kCounterVersionStrings[] = {
+    {"FileDescription", Text<"カウンテラ（文字カウント コマンド）">()},
+    {"FileVersion", "1.0.0.0"},
+    {"InternalName", "ranvel-count.exe"},
+    {"OriginalFilename", "ranvel-count.exe"},
+    {"ProductName", Text<"カウンテラ">()},
+    {"ProductVersion", "1.0.0.0"},
+};
+
+constexpr VersionInfo kCounterVersion = {{1, 0, 0, 0}, {1, 0, 0, 0}, kCounterVersionStrings};
+
 constexpr ResourceSet kResources = {
     .menus = kMenus,
     .accelerators = kAccelTables,
@@ -393,4 +405,8 @@ constexpr ResourceSet kResources = {
 
 const res::ResourceSet& AppResources() {
     return kResources;
+}
+
+const res::VersionInfo& CounterVersion() {
+    return kCounterVersion;
 }

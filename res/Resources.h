@@ -47,3 +47,5 @@ inline constexpr UINT ID_TOOLBAR_PLACEHOLDER_FIRST = 32772;
 inline constexpr UINT ID_TOOLBAR_PLACEHOLDER_LAST = 32778;
 
 const res::ResourceSet& AppResources();
+// The version information of ranvel-count, the other program.
+const res::VersionInfo& CounterVersion();

@@ -18,6 +18,8 @@ constexpr char16_t kParagraphSeparator = 0x2029;
 constexpr char16_t kHighSurrogateFirst = 0xD800;
 constexpr char16_t kLowSurrogateFirst = 0xDC00;
 constexpr char16_t kLowSurrogateLast = 0xDFFF;
+// What the system decodes a byte to that is no character.
+constexpr char16_t kSystemNoCharacter = 0x30FB;
 
 constexpr bool IsMarker(char32_t c) {
     return c >= kMarkerBase && c <= kMarkerBase + 0xFF;
@@ -262,6 +264,52 @@ std::size_t EncodedLength(std::u16string_view text) {
     while (i < n)
         step();
     return total;
+}
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+    const Tables& t = GetTables();
+    std::u16string text;
+    text.reserve(bytes.size());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char b = in[i++];
+        if (!IsLeadByte(b)) {
+            text += table::kSingleByte[b];
+        } else if (i < bytes.size() && IsTrailByte(in[i])) {
+            const std::uint32_t d = t.pair[table::DoubleByteIndex(b, in[i++])];
+            text += d != 0 ? static_cast<char16_t>(d) : kSystemNoCharacter;
+        } else {
+            text += kSystemNoCharacter;
+        }
+    }
+    return text;
+}
+
+std::string EncodeAnsi(std::u16string_view text) {
+    const Tables& t = GetTables();
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char16_t u : text) {
+        if (u < 0x80) {
+            bytes += static_cast<char>(u);
+            continue;
+        }
+        // Only a code that decodes back to the character: not the look-alikes that Encode
+        // takes in for text entering the editor, nor its line breaks and markers.
+        const std::uint16_t code = t.bytes[u];
+        const auto first = static_cast<unsigned char>(code);
+        const auto second = static_cast<unsigned char>(code >> 8);
+        if ((t.length[u] & kLengthMask) == 1) {
+            bytes += table::kSingleByte[first] == u ? static_cast<char>(first) : '?';
+        } else if (IsLeadByte(first) && IsTrailByte(second) &&
+                   t.pair[table::DoubleByteIndex(first, second)] == u) {
+            bytes += static_cast<char>(first);
+            bytes += static_cast<char>(second);
+        } else {
+            bytes += '?';
+        }
+    }
+    return bytes;
 }
 
 std::size_t AppendUtf8(std::string_view bytes, std::string& out) {

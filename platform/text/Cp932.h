@@ -44,6 +44,16 @@ void AppendEncoded(std::u16string_view text, std::string& out);
 // The number of bytes Encode(text) gives, in one pass and without allocating.
 std::size_t EncodedLength(std::u16string_view text);
 
+// Code page 932 as the system's multibyte functions convert it, for texts that the system keeps in
+// UTF-16 (the registry): every code maps to its one character and back, CR and LF stay as they
+// are, duplicate codes become the character of the preferred code, and there are no markers. An
+// undefined pair and a lead byte without its trail become U+30FB, as the system makes them (a
+// byte after a lead byte that cannot be its trail stands on its own, where Wine drops it); a
+// character the code page lacks becomes "?", where the system may write a look-alike instead
+// (e for é, "|" for U+00A6), and so does each unit of a surrogate pair.
+std::u16string DecodeAnsi(std::string_view bytes);
+std::string EncodeAnsi(std::u16string_view text);
+
 // Well-formed code page 932 to UTF-8 and back, for files that people read; nullopt when the
 // input is not well formed or the code page lacks a character. Unlike Decode and Encode, CR and
 // LF stay as they are and no markers are made or taken. A duplicate code keeps its variation

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <new>
@@ -487,7 +488,10 @@ bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> b
             return false;
         }
     }
-    if (std::rename(tmpPath.c_str(), path.c_str()) != 0) {
+    // Replacing a file that exists, on Windows too (where std::rename refuses to).
+    std::error_code error;
+    std::filesystem::rename(tmpPath, path, error);
+    if (error) {
         std::remove(tmpPath.c_str());
         return false;
     }

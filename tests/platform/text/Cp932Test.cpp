@@ -273,3 +273,38 @@ TEST(Cp932Utf8, ExactConversionsSayWhereTheyStop) {
 }
 
 } // namespace
+
+// The conversion of texts the system keeps in UTF-16: none of the editor's own rules (on
+// Windows, Cp932System holds it against the system's conversion over the whole code space).
+TEST(Cp932Ansi, ConvertsAsTheSystemDoesWithoutTheEditorsRules) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        std::u16string_view text;
+        std::string_view back; // EncodeAnsi(text)
+    };
+    const Case cases[] = {
+        {"line breaks stay as they are", "a\r\nb\rc\n", u"a\r\nb\rc\n", "a\r\nb\rc\n"},
+        {"kana and kanji", "\x83\x41\x8A\xBF", u"\u30A2\u6F22", "\x83\x41\x8A\xBF"},
+        {"a further code is the preferred code's character", "\x87\x9A", u"\u2235", "\x81\xE6"},
+        {"an undefined pair", "\x85\x40", u"\u30FB", "\x81\x45"},
+        {"a lead byte alone, then what follows it", "\x82 a\x82", u"\u30FB a\u30FB",
+         "\x81\x45 a\x81\x45"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hex(cp932::DecodeAnsi(c.bytes)), Hex(c.text));
+        EXPECT_EQ(Hex(cp932::EncodeAnsi(c.text)), Hex(c.back));
+    }
+    const EncodeCase lacking[] = {
+        {"what the editor enters as a counterpart", u"\u301C\u2014\u00A6\u00A2", "????"},
+        {"e acute", u"caf\u00E9", "caf?"},
+        {"paragraph separator", u"\u2029", "?"},
+        {"the editor's marker of a byte", u"\uF782", "?"},
+        {"each unit of a pair", u"\U0001F600", "??"},
+    };
+    for (const EncodeCase& c : lacking) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hex(cp932::EncodeAnsi(c.text)), Hex(c.bytes));
+    }
+}

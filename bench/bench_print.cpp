@@ -18,7 +18,7 @@
 #include "bench/JapaneseText.h"
 #include "platform/EditView.h"
 #include "platform/PrintLayout.h"
-#include "platform/qt/PrintNative.h"
+#include "platform/qt/PrintFont.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -29,7 +29,7 @@ struct Setup {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-        font = platform::native::PrinterFont(printer);
+        font = platform::native::PrinterFont(printer.resolution());
     }
     std::string text;
     QPrinter printer{QPrinter::HighResolution};

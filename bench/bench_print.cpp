@@ -1,7 +1,9 @@
 // Laying out a full 1,048,575-byte Japanese text for an A4 page in the printer's font, beside
 // one pass of QFontMetricsF::horizontalAdvance over the same text; and `ranvel -pt` printing
 // that text into a PDF, the whole program from start to end, beside bare_pdf, a bare QPdfWriter
-// program of the same pages: the time of each and its peak resident memory.
+// program of the same pages: the time of each and its peak resident memory. The same run with a
+// printer that does not exist opens the file and prints nothing: what the editor holds without
+// the job.
 // Run: build/bench/bench_print (a Release build; the offscreen platform is chosen here).
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,13 +80,17 @@ void HorizontalAdvanceOnePass(benchmark::State& state, Setup& s) {
         benchmark::DoNotOptimize(metrics.horizontalAdvance(text));
 }
 
-// Runs the program to its end; its peak resident memory in KiB, or -1 when it failed.
-long PeakKiB(const std::vector<std::string>& command, const std::filesystem::path& configHome) {
+// Runs the program to its end; its peak resident memory in KiB, or -1 when it ended with another
+// status than expected.
+long PeakKiB(const std::vector<std::string>& command, const std::filesystem::path& configHome,
+             int expected) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
         ::setenv("PAPERSIZE", "a4", 1);
+        // The failure the last run expects is no news.
+        std::freopen("/dev/null", "w", stderr);
         std::vector<char*> argv;
         for (const std::string& arg : command)
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -93,23 +100,25 @@ long PeakKiB(const std::vector<std::string>& command, const std::filesystem::pat
     }
     int status = 0;
     rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != expected)
         return -1;
     return usage.ru_maxrss;
 }
 
 void PrintToPdf(benchmark::State& state, Setup& s, const std::vector<std::string>& command,
-                const char* what) {
+                const char* what, int expected) {
     long peak = 0;
     for (auto _ : state) {
-        const long kib = PeakKiB(command, s.folder);
+        const long kib = PeakKiB(command, s.folder, expected);
         if (kib < 0)
             state.SkipWithError(what);
         peak = std::max(peak, kib);
     }
     state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024;
-    state.counters["pdf_MiB"] =
-        static_cast<double>(std::filesystem::file_size(command.back())) / (1 << 20);
+    if (expected == 0)
+        state.counters["pdf_MiB"] =
+            static_cast<double>(std::filesystem::file_size(command.back())) / (1 << 20);
 }
 
 } // namespace
@@ -127,15 +136,21 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("HorizontalAdvanceOnePass", HorizontalAdvanceOnePass,
                                      std::ref(setup))
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("RanvelPtIntoPdf", PrintToPdf, std::ref(setup),
-                                     std::vector<std::string>{RANVEL_PATH, "-pt", text, "x", "x",
-                                                              out},
-                                     "ranvel -pt failed")
+        benchmark::RegisterBenchmark(
+            "RanvelPtIntoPdf", PrintToPdf, std::ref(setup),
+            std::vector<std::string>{RANVEL_PATH, "-pt", text, "x", "x", out}, "ranvel -pt failed",
+            0)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark("BareQPdfWriterIntoPdf", PrintToPdf, std::ref(setup),
+                                     std::vector<std::string>{BARE_PDF_PATH, text, out},
+                                     "bare_pdf failed", 0)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
         benchmark::RegisterBenchmark(
-            "BareQPdfWriterIntoPdf", PrintToPdf, std::ref(setup),
-            std::vector<std::string>{BARE_PDF_PATH, text, out}, "bare_pdf failed")
+            "RanvelPtToNoPrinter", PrintToPdf, std::ref(setup),
+            std::vector<std::string>{RANVEL_PATH, "-pt", text, "NoSuchPrinter", "x", "x"},
+            "ranvel -pt to no printer did not fail", 1)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
         benchmark::RunSpecifiedBenchmarks();

@@ -21,6 +21,7 @@ cupsd_missing() {
 start_cupsd() {
     local dir=$1
     # The filters run as the user lp: they must reach the spool.
+    mkdir -p "$dir"
     chmod 0755 "$dir"
     mkdir -p "$dir"/{etc/ppd,spool/tmp,cache,state,log}
     chgrp lp "$dir/spool" "$dir/spool/tmp" 2>/dev/null || true

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/text/Cp932.h"
+#include "platform/text/Hex.h"
 
 namespace platform::native {
 
@@ -36,23 +37,13 @@ std::unique_ptr<std::bitset<0x10000>> DecodedCodes() {
     return codes;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The four hex digits at p ("<xxxx>" without its brackets); -1 where there are none.
 int Hex4(const char* p, const char* end) {
     if (end - p < 5 || p[4] != '>')
         return -1;
     int v = 0;
     for (int i = 0; i < 4; ++i) {
-        const int d = HexDigit(p[i]);
+        const int d = text::HexDigit(p[i]);
         if (d < 0)
             return -1;
         v = v << 4 | d;

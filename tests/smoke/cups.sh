@@ -8,6 +8,7 @@
 set -euo pipefail
 ranvel=$1
 . "$(dirname "$0")/../support/cupsd.sh"
+. "$(dirname "$0")/long-job.sh"
 skip() {
     echo "cups: skipped: $*"
     exit 77
@@ -77,25 +78,14 @@ PY
 
 # SIGTERM once the job is being drawn (into an unnamed scratch file in TMPDIR): no job at all.
 mkdir "$work/tmp"
-python3 - "$work/long.txt" <<'PY'
-import sys
-line = "長い印刷の途中で止める" * 7 + "\r\n"
-open(sys.argv[1], "wb").write((line * 7000).encode("cp932")[:1000000])
-PY
+long_text "$work/long.txt"
 jobs=$(lpstat -W all -o | wc -l)
 TMPDIR=$work/tmp "${no_display[@]}" "$ranvel" -p "$work/long.txt" >"$work/app.log" 2>&1 &
 app=$!
-drawing=
-for _ in $(seq 2000); do
-    if ls -l "/proc/$app/fd" 2>/dev/null | grep -q -- "-> $work/tmp/"; then drawing=yes; break; fi
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.005
-done
-[ -n "$drawing" ] || fail "the job was never drawn: $(cat "$work/app.log")"
-kill -TERM "$app"
 status=0
-wait "$app" || status=$?
+term_while_writing "$app" "$work/tmp" || status=$?
 app=
+[ "$status" -ne 255 ] || fail "the job was never drawn: $(cat "$work/app.log")"
 [ "$status" -eq $((128 + 15)) ] || fail "status $status after SIGTERM"
 [ "$(lpstat -W all -o | wc -l)" -eq "$jobs" ] || fail "a job reached CUPS after SIGTERM: $(lpstat -W all -o)"
 echo "cups: ok: $(basename "$pdf"), $pages page, handed over: $(printf '%s' "$handed" | tr '\n' '|')"

@@ -4,6 +4,7 @@
 # Qt's offscreen platform); SIGTERM in the middle of a job leaves no PDF and ends by the signal.
 set -euo pipefail
 ranvel=$1
+. "$(dirname "$0")/long-job.sh"
 work=$(mktemp -d)
 app=
 cleanup() {
@@ -50,24 +51,13 @@ done
 
 # SIGTERM once the job writes its PDF (an unnamed new file in the PDF's folder): nothing stays.
 mkdir "$work/pdf"
-python3 - "$work/long.txt" <<'PY'
-import sys
-line = "長い印刷の途中で止める" * 7 + "\r\n"
-open(sys.argv[1], "wb").write((line * 7000).encode("cp932")[:1000000])
-PY
+long_text "$work/long.txt"
 "${no_display[@]}" "$ranvel" -pt "$work/long.txt" x x "$work/pdf/long.pdf" 2>"$work/err" &
 app=$!
-writing=
-for _ in $(seq 2000); do
-    if ls -l "/proc/$app/fd" 2>/dev/null | grep -q -- "-> $work/pdf/"; then writing=yes; break; fi
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.005
-done
-[ -n "$writing" ] || fail "the job never began writing its PDF"
-kill -TERM "$app"
 status=0
-wait "$app" || status=$?
+term_while_writing "$app" "$work/pdf" || status=$?
 app=
+[ "$status" -ne 255 ] || fail "the job never began writing its PDF"
 [ "$status" -eq $((128 + 15)) ] || fail "status $status after SIGTERM"
 [ -z "$(ls -A "$work/pdf")" ] || fail "SIGTERM left $(ls -A "$work/pdf")"
 echo "print-shell: ok"

@@ -143,7 +143,7 @@ std::vector<std::pair<std::string, std::string>> Printer::QueueOptions() const {
     }
     if (landscape)
         options.emplace_back("landscape", "");
-    if (QPrintEngine* engine = const_cast<QPrinter&>(m_printer).printEngine()) {
+    if (QPrintEngine* engine = m_printer.printEngine()) {
         const QStringList pairs = engine->property(kCupsOptions).toStringList();
         for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
             options.emplace_back(Local(pairs[i]), Local(pairs[i + 1]));

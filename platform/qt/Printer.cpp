@@ -55,7 +55,7 @@ Printer::Printer() {
     if (!queue.isNull())
         SelectQueue(queue.printerName());
     else
-        SetPaperKeepingMargins(SystemPaperSize());
+        SetPaperWithPageMargins(SystemPaperSize());
 }
 
 void Printer::SelectQueue(const QString& name) {
@@ -67,14 +67,14 @@ void Printer::SelectQueue(const QString& name) {
     m_target = Target::Queue;
     m_printer.setOutputFormat(QPrinter::NativeFormat);
     m_printer.setPrinterName(queue.printerName());
-    SetPaperKeepingMargins(queue.defaultPageSize());
+    SetPaperWithPageMargins(queue.defaultPageSize());
 }
 
 void Printer::SelectPdfFile(const QString& path) {
     m_target = Target::PdfFile;
     m_printer.setOutputFormat(QPrinter::PdfFormat);
     m_printer.setOutputFileName(path);
-    SetPaperKeepingMargins(SystemPaperSize());
+    SetPaperWithPageMargins(SystemPaperSize());
 }
 
 void Printer::TakeDialogChoice() {
@@ -86,16 +86,21 @@ void Printer::TakeDialogChoice() {
 
 void Printer::SetPaper(const QPageSize& size, QPageLayout::Orientation orientation) {
     m_printer.setPageOrientation(orientation);
-    SetPaperKeepingMargins(size);
+    SetPaperWithPageMargins(size);
 }
 
-void Printer::SetPaperKeepingMargins(const QPageSize& size) {
+void Printer::SetPaperWithPageMargins(const QPageSize& size) {
     if (size.isValid())
         m_printer.setPageSize(size);
-    // Setting the paper of a queue gives it the printer's narrowest margins: the dialogs show
-    // the pages' own.
-    const QPageLayout layout = JobLayout();
-    m_printer.setPageMargins(layout.margins(), layout.units());
+    // Setting the paper of a queue gives it the printer's narrowest margins: the pages' own
+    // again, which the print dialog shows and may change for the run.
+    QPageLayout layout = m_printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF least = layout.minimumMargins();
+    constexpr double m = kPageMarginMillimetres;
+    m_printer.setPageMargins(QMarginsF(std::max(m, least.left()), std::max(m, least.top()),
+                                       std::max(m, least.right()), std::max(m, least.bottom())),
+                             QPageLayout::Millimeter);
 }
 
 QString Printer::QueueName() const {
@@ -109,10 +114,6 @@ QString Printer::FilePath() const {
 QPageLayout Printer::JobLayout() const {
     QPageLayout layout = m_printer.pageLayout();
     layout.setUnits(QPageLayout::Millimeter);
-    const QMarginsF least = layout.minimumMargins();
-    constexpr double m = kPageMarginMillimetres;
-    layout.setMargins(QMarginsF(std::max(m, least.left()), std::max(m, least.top()),
-                                std::max(m, least.right()), std::max(m, least.bottom())));
     return layout;
 }
 

@@ -15,7 +15,8 @@
 namespace platform::native {
 
 // The margins of every printed page, on every way out, so that a PDF proof is what a printer
-// prints; a printer that cannot print that near the edge keeps its own, wider ones.
+// prints; a printer that cannot print that near the edge keeps its own, wider ones. The print
+// dialog's properties may change them for the run.
 inline constexpr double kPageMarginMillimetres = 20;
 
 // The system's paper, as Debian's tools take it: $PAPERSIZE, $PAPERCONF, /etc/papersize (libpaper);
@@ -47,7 +48,7 @@ public:
     QString QueueName() const; // for Target::Queue
     QString FilePath() const;  // for Target::PdfFile
 
-    // The paper and orientation chosen, with the pages' margins.
+    // The paper, orientation and margins chosen, in millimetres.
     QPageLayout JobLayout() const;
     // What CUPS is told with a job on the queue: the paper, copies, sides and the options the
     // print dialog set.
@@ -57,7 +58,8 @@ public:
     bool Collate() const { return m_printer.collateCopies(); }
 
 private:
-    void SetPaperKeepingMargins(const QPageSize& size);
+    // The paper, with the pages' margins.
+    void SetPaperWithPageMargins(const QPageSize& size);
 
     QPrinter m_printer{QPrinter::HighResolution};
     Target m_target = Target::None;

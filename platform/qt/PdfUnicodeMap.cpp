@@ -113,7 +113,7 @@ void PdfUnicodeMap::Mend(char* data, qsizetype size) const {
                     PutHex4(codes + 1, Meant(static_cast<char16_t>(code)));
             }
         }
-        line = next + 1;
+        line = next == end ? end : next + 1;
     }
 }
 

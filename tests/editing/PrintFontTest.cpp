@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace print_testing;

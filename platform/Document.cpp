@@ -4,12 +4,11 @@
 #include "platform/Document.h"
 
 #include "platform/Archive.h"
+#include "platform/FileErrors.h"
 #include "platform/FrameWnd.h"
 #include "platform/View.h"
 #include "platform/WinApp.h"
 #include "platform/text/Cp932.h"
-
-namespace {
 
 UINT FileErrorString(textfile::Cause cause) {
     return AFX_IDS_FILE_GENERIC + static_cast<UINT>(cause) -
@@ -19,6 +18,8 @@ UINT FileErrorString(textfile::Cause cause) {
 void ReportFileError(const textfile::Failure& failure, const std::string& path) {
     AfxFileMessageBox(FileErrorString(failure.cause), path, MB_OK | MB_ICONEXCLAMATION);
 }
+
+namespace {
 
 // What went wrong in Serialize, told once; a silent failure has been told already.
 void ReportArchiveFailure(const CArchive& ar, const std::string& path, UINT otherwise) {

@@ -63,6 +63,9 @@ public:
     std::optional<std::string_view> LoadString(UINT nID) const;
     DialogResponder& Dialogs();
     void SetDialogResponder(DialogResponder* pResponder); // null: the real dialogs
+    // A message box captioned with the application name; while start-up prints from the
+    // command line, also one line on stderr, for a shell that may have no window to show.
+    int ShowMessage(std::string_view text, UINT nType, std::string_view fileName = {});
     // The layer's side of the running application; for the layer only.
     platform::native::AppServices* LayerServices() const { return m_pServices.get(); }
 
@@ -92,6 +95,10 @@ private:
     // its end, which leaves the object ready for another run.
     void BeginSession(const res::ResourceSet& resources, std::vector<std::string> argv);
     void EndSession();
+    // The command line's arguments (program first) into rCmdInfo.
+    static void ParseArguments(const std::vector<std::string>& argv, CCommandLineInfo& rCmdInfo);
+    // A command line that only prints ("p", "pt") where no display can be reached.
+    static bool PrintsWithoutWindow(const std::vector<std::string>& argv);
 
     const res::ResourceSet* m_pResources = nullptr;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
@@ -106,6 +113,7 @@ private:
     CString m_strGivenName;           // the name the constructor was given
     // While start-up prints the file it names: the command line, for the printer it names.
     const CCommandLineInfo* m_pCmdInfo = nullptr;
+    bool m_bPrintingFromShell = false; // "p" or "pt": messages go to stderr too
 };
 
 CWinApp* AfxGetApp();

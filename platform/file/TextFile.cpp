@@ -111,11 +111,9 @@ std::optional<Failure> LinkNewFile(NewFile& file, const std::string& folder,
     }
 }
 
-// Writes bytes into a new file in folder, with the old file's owner and mode when it had one, and
-// syncs it.
-std::optional<Failure> WriteNewFile(NewFile& out, const std::string& folder,
-                                    std::string_view fileName, std::string_view bytes,
-                                    const struct stat* old) {
+// Opens a new file in folder, for the file named fileName there.
+std::optional<Failure> CreateNewFile(NewFile& out, const std::string& folder,
+                                     std::string_view fileName) {
     // An unnamed file vanishes by itself if the writer dies before it is linked in.
     out.fd.Reset(OpenRetrying(folder.c_str(), O_TMPFILE | O_WRONLY, 0666));
     if (!out.fd && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
@@ -129,8 +127,11 @@ std::optional<Failure> WriteNewFile(NewFile& out, const std::string& folder,
             return LastError();
         }
     }
-    if (auto failure = WriteAll(out.fd.Get(), bytes))
-        return failure;
+    return std::nullopt;
+}
+
+// Gives the written file the old file's owner and mode when there was one, and syncs it.
+std::optional<Failure> FinishNewFile(NewFile& out, const struct stat* old) {
     if (old) {
         // Only root may give a file away; a group the user belongs to is kept where it can be.
         if (::fchown(out.fd.Get(), old->st_uid, old->st_gid) != 0)
@@ -221,53 +222,152 @@ std::optional<Failure> Reader::Close() {
 
 // ---- Writing
 
-std::optional<Failure> Replace(const std::string& path, std::string_view bytes,
-                               const std::function<void()>& beforeReplace) {
+struct Replacement::State {
+    std::string target;
+    std::string folder;
+    bool exists = false;
+    struct stat old {};
+    Fd lock; // held until the new file is in place
+    NewFile file;
+    std::optional<Failure> failure;
+
+    ~State() {
+        if (!file.name.empty())
+            ::unlink(file.name.c_str());
+    }
+    std::optional<Failure> Fail(Failure f) {
+        if (!failure)
+            failure = f;
+        return failure;
+    }
+};
+
+Replacement::Replacement(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+Replacement::Replacement(Replacement&& other) noexcept = default;
+Replacement& Replacement::operator=(Replacement&& other) noexcept = default;
+Replacement::~Replacement() = default;
+
+std::variant<Replacement, Failure> Replacement::Begin(const std::string& path) {
     if (path.empty())
         return FromErrno(ENOENT);
+    auto state = std::make_unique<State>();
     const std::optional<std::string> target = FollowLinks(path);
     if (!target)
         return LastError();
-    const std::string folder = FolderOf(*target);
+    state->target = *target;
+    state->folder = FolderOf(state->target);
 
-    struct stat old {};
-    const bool exists = ::stat(target->c_str(), &old) == 0;
-    if (!exists && errno != ENOENT)
+    state->exists = ::stat(state->target.c_str(), &state->old) == 0;
+    if (!state->exists && errno != ENOENT)
         return LastError();
-    Fd lock;
-    if (exists) {
+    if (state->exists) {
         // A file we may not write is not replaced behind its permissions, and only a regular
         // file is replaced at all.
-        if (!S_ISREG(old.st_mode))
+        if (!S_ISREG(state->old.st_mode))
             return Failure{Cause::InvalidFile, 0};
-        if (::access(target->c_str(), W_OK) != 0)
+        if (::access(state->target.c_str(), W_OK) != 0)
             return LastError();
         // Exclusive against another copy of the program reading or writing it.
-        lock.Reset(OpenRetrying(target->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-        if (lock && ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK &&
+        state->lock.Reset(OpenRetrying(state->target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
+        if (state->lock && ::flock(state->lock.Get(), LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK &&
             errno != EINVAL)
             return LastError();
     }
+    if (auto failure = CreateNewFile(state->file, state->folder, FileNameOf(state->target)))
+        return *failure;
+    return Replacement(std::move(state));
+}
 
-    NewFile file;
-    const auto discard = [&](Failure failure) -> std::optional<Failure> {
-        if (!file.name.empty())
-            ::unlink(file.name.c_str());
-        return failure;
-    };
-    if (auto failure =
-            WriteNewFile(file, folder, FileNameOf(*target), bytes, exists ? &old : nullptr))
-        return discard(*failure);
+std::optional<Failure> Replacement::Write(std::string_view bytes) {
+    if (m_state->failure)
+        return m_state->failure;
+    if (auto failure = WriteAll(m_state->file.fd.Get(), bytes))
+        return m_state->Fail(*failure);
+    return std::nullopt;
+}
+
+std::optional<Failure> Replacement::Commit(const std::function<void()>& beforeReplace) {
+    State& s = *m_state;
+    if (s.failure)
+        return s.failure;
+    if (!s.file.fd)
+        return s.Fail(FromErrno(EBADF)); // committed already
+    if (auto failure = FinishNewFile(s.file, s.exists ? &s.old : nullptr))
+        return s.Fail(*failure);
     if (beforeReplace)
         beforeReplace();
-    if (auto failure = LinkNewFile(file, folder, FileNameOf(*target)))
-        return discard(*failure);
-    if (::rename(file.name.c_str(), target->c_str()) != 0)
-        return discard(LastError());
-    file.fd.Close();
+    if (auto failure = LinkNewFile(s.file, s.folder, FileNameOf(s.target)))
+        return s.Fail(*failure);
+    if (::rename(s.file.name.c_str(), s.target.c_str()) != 0)
+        return s.Fail(LastError());
+    s.file.name.clear();
+    s.file.fd.Close();
     // The new file is in place; a folder that cannot be synced only makes it less durable.
-    posix::SyncFolder(folder);
+    posix::SyncFolder(s.folder);
     return std::nullopt;
+}
+
+std::optional<Failure> Replace(const std::string& path, std::string_view bytes,
+                               const std::function<void()>& beforeReplace) {
+    auto begun = Replacement::Begin(path);
+    if (auto* failure = std::get_if<Failure>(&begun))
+        return *failure;
+    auto& replacement = std::get<Replacement>(begun);
+    if (auto failure = replacement.Write(bytes))
+        return failure;
+    return replacement.Commit(beforeReplace);
+}
+
+// ---- Scratch files
+
+std::variant<ScratchFile, Failure> ScratchFile::Create(const std::string& folder) {
+    Fd fd(OpenRetrying(folder.c_str(), O_TMPFILE | O_RDWR, 0600));
+    if (!fd && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return LastError();
+    // Where the file system has no unnamed files: a name of our own, gone at once.
+    for (int attempt = 0; !fd; ++attempt) {
+        const std::string name = TemporaryName(folder, "ranvel-scratch", attempt);
+        fd.Reset(OpenRetrying(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
+        if (fd)
+            ::unlink(name.c_str());
+        else if (errno != EEXIST || attempt > 100)
+            return LastError();
+    }
+    return ScratchFile(fd.Release());
+}
+
+ScratchFile::ScratchFile(ScratchFile&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+ScratchFile& ScratchFile::operator=(ScratchFile&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+ScratchFile::~ScratchFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::optional<Failure> ScratchFile::Write(std::string_view bytes) {
+    return WriteAll(m_fd, bytes);
+}
+
+std::optional<Failure> ScratchFile::ReadBack(const std::function<bool(std::string_view)>& piece) {
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return LastError();
+        if (n == 0 || !piece(std::string_view(buffer, static_cast<std::size_t>(n))))
+            return std::nullopt;
+        at += n;
+    }
 }
 
 // ---- Names

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,46 @@ private:
 // that end a writer at the worst moment).
 std::optional<Failure> Replace(const std::string& path, std::string_view bytes,
                                const std::function<void()>& beforeReplace = {});
+
+// Replace for bytes that come in pieces, as a writer makes them: the same new file in the same
+// folder, which takes the old one's place only at Commit. A write that fails fails every later
+// write and the commit with it. Destroyed before a successful Commit, it leaves the old file
+// exactly as it was and no new or temporary file behind.
+class Replacement {
+public:
+    static std::variant<Replacement, Failure> Begin(const std::string& path);
+    Replacement(Replacement&& other) noexcept;
+    Replacement& operator=(Replacement&& other) noexcept;
+    ~Replacement();
+
+    std::optional<Failure> Write(std::string_view bytes);
+    // Syncs the new file and renames it over the old one; nullopt on success. beforeReplace as
+    // for Replace.
+    std::optional<Failure> Commit(const std::function<void()>& beforeReplace = {});
+
+private:
+    struct State;
+    explicit Replacement(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
+
+// A file with no name in a folder, for bytes written once and read back: nobody else can open
+// it, and it is gone once closed, however the program ends.
+class ScratchFile {
+public:
+    static std::variant<ScratchFile, Failure> Create(const std::string& folder);
+    ScratchFile(ScratchFile&& other) noexcept;
+    ScratchFile& operator=(ScratchFile&& other) noexcept;
+    ~ScratchFile();
+
+    std::optional<Failure> Write(std::string_view bytes);
+    // Everything written, from the start, in pieces; a false from piece stops the reading.
+    std::optional<Failure> ReadBack(const std::function<bool(std::string_view)>& piece);
+
+private:
+    explicit ScratchFile(int fd) : m_fd(fd) {}
+    int m_fd = -1;
+};
 
 // Whether two paths name the same file: the same device and inode, links followed; for a path
 // that names no file (any more), the same absolute, normalised path.

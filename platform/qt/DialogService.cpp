@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProgressDialog>
@@ -13,7 +14,8 @@
 #include "platform/qt/AppServices.h"
 #include "platform/qt/DialogNative.h"
 #include "platform/qt/PreviewWindow.h"
-#include "platform/qt/PrintNative.h"
+#include "platform/qt/PrintSetupDialog.h"
+#include "platform/qt/Printer.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RunningResources.h"
 
@@ -21,17 +23,21 @@ namespace platform::native {
 
 namespace {
 
-// The run is ending without asking: nobody is there to answer.
-bool Ending() {
+// Nobody is there to answer: the run is ending without asking, or no window can be seen (Qt's
+// offscreen platform, as printing from a shell without a display has it).
+bool NobodyAnswers() {
     const AppServices* services = Services();
-    return services && services->IsEnding();
+    if (services && services->IsEnding())
+        return true;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
 class QtDialogs : public DialogResponder {
 public:
     int MessageBox(std::string_view text, std::string_view caption, UINT nType,
                    std::string_view fileName) override {
-        if (Ending())
+        if (NobodyAnswers())
             return UnansweredMessageBox(nType);
         QMessageBox box(MainWidget());
         box.setWindowTitle(ToQString(caption));
@@ -68,7 +74,7 @@ public:
         }
         const int answer = box.exec();
         // A box that the end of the run closed was answered by nobody.
-        if (Ending())
+        if (NobodyAnswers())
             return UnansweredMessageBox(nType);
         switch (answer) {
         case QMessageBox::Ok:
@@ -82,11 +88,11 @@ public:
         }
     }
 
-    int DoModal(CDialog& dialog) override { return Ending() ? IDCANCEL : dialog.RunModal(); }
+    int DoModal(CDialog& dialog) override { return NobodyAnswers() ? IDCANCEL : dialog.RunModal(); }
 
     std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
                                           std::string_view initialPath) override {
-        if (Ending())
+        if (NobodyAnswers())
             return std::nullopt;
         QFileDialog dialog(MainWidget(), ToQString(title));
         // Qt's own dialog, whose filter can show the name "All Files (*.*)" while its pattern is
@@ -116,16 +122,20 @@ public:
     }
 
     int PrintDialog(Printer& printer, bool bSetup) override {
-        QPrintDialog dialog(&printer.Device(), MainWidget());
+        if (NobodyAnswers())
+            return IDCANCEL;
         if (bSetup) {
-            dialog.setWindowTitle(QStringLiteral("Print Setup"));
-            dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-        } else {
-            dialog.setOptions(
-                QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+            PrintSetupDialog dialog(printer, MainWidget());
+            return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
         }
-        return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+        QPrintDialog dialog(&printer.Device(), MainWidget());
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                          QAbstractPrintDialog::PrintCollateCopies |
+                          QAbstractPrintDialog::PrintShowPageSize);
+        if (dialog.exec() != QDialog::Accepted)
+            return IDCANCEL;
+        printer.TakeDialogChoice();
+        return IDOK;
     }
 
     BOOL PrintProgress(std::string_view docName, UINT nPage, UINT nPages) override {
@@ -133,6 +143,8 @@ public:
             m_progress.reset();
             return TRUE;
         }
+        if (NobodyAnswers())
+            return TRUE;
         if (!m_progress) {
             m_progress = std::make_unique<QProgressDialog>(MainWidget());
             m_progress->setWindowTitle(QStringLiteral("Printing"));
@@ -151,6 +163,8 @@ public:
     }
 
     int PrintPreview(PreviewWindow& preview) override {
+        if (NobodyAnswers())
+            return IDCANCEL;
         return preview.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
     }
 

@@ -19,6 +19,7 @@
 #include "platform/Clipboard.h"
 #include "platform/qt/EditAccessible.h"
 #include "platform/qt/Keys.h"
+#include "platform/qt/NoCharacterFont.h"
 #include "platform/text/Cp932.h"
 
 namespace platform::native {
@@ -140,7 +141,8 @@ constexpr VirtualKey kVirtualKeys[] = {
 };
 
 void ApplyStyles(EditWidget& w, UINT style, UINT exStyle) {
-    w.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    // A byte that is no character shows as the mark it prints as.
+    w.setFont(WithNoCharacterMark(QFontDatabase::systemFont(QFontDatabase::GeneralFont)));
     // Without horizontal scrolling the Windows edit control wraps at its edge.
     const bool wraps = (style & (WS_HSCROLL | ES_AUTOHSCROLL)) == 0;
     w.setLineWrapMode(wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);

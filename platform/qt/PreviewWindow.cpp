@@ -53,8 +53,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QRectF paper = Paper();
-        const QRectF paint =
-            m_window.Printer().pageLayout().paintRectPixels(m_window.Printer().resolution());
+        const QRectF paint = m_window.Geometry().paint;
         const int n = Shown();
         const double pageW = paper.width() * m_scale;
         const double totalW = n * pageW + kGap * (n - 1);
@@ -80,8 +79,7 @@ protected:
 
 private:
     QRectF Paper() const {
-        const QRectF full =
-            m_window.Printer().pageLayout().fullRectPixels(m_window.Printer().resolution());
+        const QRectF full = m_window.Geometry().paper;
         return full.isEmpty() ? QRectF(0, 0, 1, 1.414) : full;
     }
     int Shown() const { return m_window.ZoomLevel() > 0 ? 1 : m_window.PagesShown(); }
@@ -90,10 +88,10 @@ private:
     double m_scale = 1;
 };
 
-PreviewWindow::PreviewWindow(QPrinter& printer, int pageCount, int pagesShown,
+PreviewWindow::PreviewWindow(const PageGeometry& geometry, int pageCount, int pagesShown,
                              std::function<void(QPainter&, int)> drawPage,
                              std::string_view closePrompt, QWidget* parent)
-    : QDialog(parent), m_printer(printer), m_pageCount(std::max(1, pageCount)),
+    : QDialog(parent), m_geometry(geometry), m_pageCount(std::max(1, pageCount)),
       m_pagesShown(pagesShown == 2 ? 2 : 1), m_drawPage(std::move(drawPage)) {
     if (parent)
         setWindowTitle(parent->window()->windowTitle());

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -20,7 +21,8 @@
 #include "platform/Wnd.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/qt/AppServices.h"
-#include "platform/qt/PrintNative.h"
+#include "platform/qt/Printer.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/SignalWatch.h"
 #include "platform/text/Cp932.h"
 
@@ -106,7 +108,21 @@ std::optional<int> AnswerInformationSwitches(int argc, char** argv,
     return 0;
 }
 
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
 } // namespace
+
+bool CWinApp::PrintsWithoutWindow(const std::vector<std::string>& argv) {
+    CCommandLineInfo cmdInfo;
+    ParseArguments(argv, cmdInfo);
+    const bool prints = cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint ||
+                        cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    return prints && !HasDisplay();
+}
 
 CWinApp* AfxGetApp() {
     return g_app;
@@ -252,12 +268,16 @@ void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate) {
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+    ParseArguments(m_argv, rCmdInfo);
+}
+
+void CWinApp::ParseArguments(const std::vector<std::string>& argv, CCommandLineInfo& rCmdInfo) {
     // Every absolute path begins with "/" here, so only "-" begins a switch; after "--" every
     // argument is plain, so that a file's name may begin with "-" too.
     bool switches = true;
-    for (std::size_t i = 1; i < m_argv.size(); ++i) {
-        const std::string& arg = m_argv[i];
-        const BOOL last = i + 1 == m_argv.size() ? TRUE : FALSE;
+    for (std::size_t i = 1; i < argv.size(); ++i) {
+        const std::string& arg = argv[i];
+        const BOOL last = i + 1 == argv.size() ? TRUE : FALSE;
         if (switches && arg == "--") {
             switches = false;
             if (last)
@@ -285,6 +305,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         m_nCmdShow = SW_HIDE;
+        m_bPrintingFromShell = true;
         if (OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) && m_pMainWnd) {
             m_pCmdInfo = &rCmdInfo;
             m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
@@ -292,6 +313,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
         } else {
             m_nExitStatus = 1;
         }
+        m_bPrintingFromShell = false;
         return FALSE;
     case CCommandLineInfo::AppRegister:
         // Nothing to register; nothing is written back at the end either.
@@ -352,6 +374,16 @@ void CWinApp::SetDialogResponder(DialogResponder* pResponder) {
     m_pDialogs = pResponder;
 }
 
+int CWinApp::ShowMessage(std::string_view text, UINT nType, std::string_view fileName) {
+    if (m_bPrintingFromShell) {
+        QString line = ToQStringWithPath(text, fileName);
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::fprintf(stderr, "%s: %s\n", m_pszExeName.c_str(), line.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+    return Dialogs().MessageBox(text, m_pszAppName.View(), nType, fileName);
+}
+
 void CWinApp::OnFileNew() {
     if (!m_templates.empty())
         m_templates.front()->OpenDocumentFile(nullptr);
@@ -402,6 +434,10 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     // Answered before any window or setting is touched, also without a display.
     if (const std::optional<int> answered = AnswerInformationSwitches(argc, argv, resources))
         return *answered;
+    // The print switches need no window: without a display they print on Qt's offscreen
+    // platform, their failures told on stderr.
+    if (CWinApp::PrintsWithoutWindow(std::vector<std::string>(argv, argv + argc)))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // A file size limit (ulimit -f) makes a write fail with EFBIG, which is reported, instead of
     // ending the program with the user's text.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -477,9 +513,7 @@ void AfxFormatString1(CString& rString, UINT nIDS, std::string_view lpsz1) {
 
 int AfxMessageBox(std::string_view text, UINT nType) {
     CWinApp* app = AfxGetApp();
-    if (!app)
-        return IDCANCEL;
-    return app->Dialogs().MessageBox(text, app->m_pszAppName.View(), nType, {});
+    return app ? app->ShowMessage(text, nType) : IDCANCEL;
 }
 
 int AfxFileMessageBox(UINT nIDPrompt, std::string_view fileName, UINT nType) {
@@ -487,8 +521,7 @@ int AfxFileMessageBox(UINT nIDPrompt, std::string_view fileName, UINT nType) {
     if (!app)
         return IDCANCEL;
     const auto text = app->LoadString(nIDPrompt);
-    return app->Dialogs().MessageBox(text ? *text : std::string_view{}, app->m_pszAppName.View(),
-                                     nType, fileName);
+    return app->ShowMessage(text ? *text : std::string_view{}, nType, fileName);
 }
 
 CWaitCursor::CWaitCursor() {

@@ -5,9 +5,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -20,6 +22,8 @@
 
 #include "platform/Wnd.h"
 #include "platform/qt/EditControl.h"
+#include "platform/qt/NoCharacterFont.h"
+#include "platform/qt/QtText.h"
 #include "platform/text/Literal.h"
 
 using platform::native::EditControl;
@@ -112,6 +116,32 @@ public:
 
     RecordingWnd wnd;
 };
+
+TEST_F(EditTest, BytesThatAreNoCharacterShowAsOneMark) {
+    // Fonts draw these as an apple, a logo or a box, each as the machine's fonts have it: 0x80,
+    // 0xA0, 0xFD to 0xFF and a lead byte without its trail.
+    const std::string_view bytes[] = {"\x80", "\xA0", "\xFD", "\xFE", "\xFF", "\x81"};
+    const auto drawn = [&](std::string_view b, QFont font) {
+        QImage image(60, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(10, 40, platform::native::ToQString(b));
+        return image;
+    };
+    // The mark as it prints.
+    QFont markOnly = Widget().font();
+    markOnly.setFamilies({platform::native::NoCharacterFamily()});
+    const QImage mark = drawn(bytes[0], markOnly);
+    QImage blank(60, 60, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_NE(mark, blank);
+    for (const std::string_view b : bytes) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(b[0])));
+        EXPECT_EQ(drawn(b, Widget().font()), mark);
+    }
+}
 
 TEST_F(EditTest, ByteLengthMatchesTheTextAfterRandomEdits) {
     constexpr std::size_t kLimit = 300;

@@ -262,6 +262,70 @@ TEST_F(TextFileTest, AWriterKilledBeforeTheRenameLeavesTheOldFileAndNoLitter) {
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"memo.txt"}));
 }
 
+TEST_F(TextFileTest, AReplacementInPiecesTakesThePlaceOnlyAtCommit) {
+    WriteBytes(dir / "out.pdf", "the old file");
+    {
+        auto begun = textfile::Replacement::Begin((dir / "out.pdf").string());
+        auto& replacement = std::get<textfile::Replacement>(begun);
+        EXPECT_EQ(replacement.Write("one, "), std::nullopt);
+        EXPECT_EQ(replacement.Write("two"), std::nullopt);
+        EXPECT_EQ(ReadBytes(dir / "out.pdf"), "the old file");
+        // Given up: nothing changes.
+    }
+    EXPECT_EQ(ReadBytes(dir / "out.pdf"), "the old file");
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"out.pdf"}));
+
+    auto begun = textfile::Replacement::Begin((dir / "new.pdf").string());
+    auto& replacement = std::get<textfile::Replacement>(begun);
+    EXPECT_EQ(replacement.Write("one, "), std::nullopt);
+    EXPECT_EQ(replacement.Write("two"), std::nullopt);
+    EXPECT_FALSE(fs::exists(dir / "new.pdf"));
+    EXPECT_EQ(replacement.Commit(), std::nullopt);
+    EXPECT_EQ(ReadBytes(dir / "new.pdf"), "one, two");
+}
+
+TEST_F(TextFileTest, AFullDiskFailsEveryPieceAfterItAndTheCommit) {
+    if (!IsRoot() || !MountTmpfs("disk", "size=16k"))
+        GTEST_SKIP() << "a 16 KiB tmpfs needs root";
+    const fs::path disk = dir / "disk";
+    auto begun = textfile::Replacement::Begin((disk / "out.pdf").string());
+    auto& replacement = std::get<textfile::Replacement>(begun);
+    std::optional<textfile::Failure> failure;
+    for (int i = 0; i < 16 && !failure; ++i)
+        failure = replacement.Write(std::string(4096, 'p'));
+    ASSERT_NE(failure, std::nullopt);
+    EXPECT_EQ(failure->cause, Cause::DiskFull);
+    // Room again does not mend a file with a hole in it.
+    EXPECT_EQ(replacement.Write("x")->cause, Cause::DiskFull);
+    EXPECT_EQ(replacement.Commit()->cause, Cause::DiskFull);
+    EXPECT_TRUE(Names(disk).empty());
+}
+
+TEST_F(TextFileTest, AScratchFileReadsBackWhatWasWrittenAndHasNoName) {
+    std::string written;
+    {
+        auto created = textfile::ScratchFile::Create(dir.string());
+        auto& scratch = std::get<textfile::ScratchFile>(created);
+        for (int i = 0; i < 40; ++i) {
+            const std::string piece(5000, static_cast<char>('a' + i % 26));
+            EXPECT_EQ(scratch.Write(piece), std::nullopt);
+            written += piece;
+        }
+        EXPECT_TRUE(Names(dir).empty());
+        std::string read;
+        EXPECT_EQ(scratch.ReadBack([&](std::string_view piece) {
+            read += piece;
+            return true;
+        }),
+                  std::nullopt);
+        EXPECT_EQ(read, written);
+    }
+    EXPECT_TRUE(Names(dir).empty());
+    EXPECT_EQ(
+        std::get<textfile::Failure>(textfile::ScratchFile::Create((dir / "gone").string())).cause,
+        Cause::NotFound);
+}
+
 TEST_F(TextFileTest, AFileOrFolderThisUserMayNotWriteStaysAsItWas) {
     fs::create_directory(dir / "open");
     fs::create_directory(dir / "closed");

@@ -20,6 +20,7 @@
 #include "platform/Wnd.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/qt/AppServices.h"
+#include "platform/qt/DisplayWatch.h"
 #include "platform/qt/PrintNative.h"
 #include "platform/qt/SignalWatch.h"
 #include "platform/text/Cp932.h"
@@ -104,6 +105,41 @@ std::optional<int> AnswerInformationSwitches(int argc, char** argv,
         return 1;
     }
     return 0;
+}
+
+void ParseArguments(const std::vector<std::string>& argv, CCommandLineInfo& rCmdInfo) {
+    // Every absolute path begins with "/" here, so only "-" begins a switch; after "--" every
+    // argument is plain, so that a file's name may begin with "-" too.
+    bool switches = true;
+    for (std::size_t i = 1; i < argv.size(); ++i) {
+        const std::string& arg = argv[i];
+        const BOOL last = i + 1 == argv.size() ? TRUE : FALSE;
+        if (switches && arg == "--") {
+            switches = false;
+            if (last)
+                rCmdInfo.ParseParam("", TRUE, TRUE);
+            continue;
+        }
+        const bool flag = switches && !arg.empty() && arg[0] == '-';
+        rCmdInfo.ParseParam(flag ? arg.c_str() + 1 : arg.c_str(), flag ? TRUE : FALSE, last);
+    }
+}
+
+// Whether the command line asks for windows: all but printing and the (un)registration that
+// says nothing.
+bool OpensWindows(const std::vector<std::string>& argv) {
+    CCommandLineInfo info;
+    ParseArguments(argv, info);
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+    case CCommandLineInfo::AppRegister:
+        return false;
+    case CCommandLineInfo::AppUnregister:
+        return !info.m_bRunEmbedded;
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -252,21 +288,7 @@ void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate) {
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
-    // Every absolute path begins with "/" here, so only "-" begins a switch; after "--" every
-    // argument is plain, so that a file's name may begin with "-" too.
-    bool switches = true;
-    for (std::size_t i = 1; i < m_argv.size(); ++i) {
-        const std::string& arg = m_argv[i];
-        const BOOL last = i + 1 == m_argv.size() ? TRUE : FALSE;
-        if (switches && arg == "--") {
-            switches = false;
-            if (last)
-                rCmdInfo.ParseParam("", TRUE, TRUE);
-            continue;
-        }
-        const bool flag = switches && !arg.empty() && arg[0] == '-';
-        rCmdInfo.ParseParam(flag ? arg.c_str() + 1 : arg.c_str(), flag ? TRUE : FALSE, last);
-    }
+    ParseArguments(m_argv, rCmdInfo);
 }
 
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
@@ -402,6 +424,20 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     // Answered before any window or setting is touched, also without a display.
     if (const std::optional<int> answered = AnswerInformationSwitches(argc, argv, resources))
         return *answered;
+    // Printing needs no display; a window does, and without one the run ends, saying why.
+    const bool windows = OpensWindows(std::vector<std::string>(argv, argv + argc));
+    if (const std::optional<std::string> missing =
+            windows ? MissingDisplay(argc, argv) : std::nullopt) {
+        std::fprintf(stderr, "ranvel: %s\n", missing->c_str());
+        return 1;
+    }
+    // A display that goes away ends the run as a signal does, with status 1.
+    const DisplayWatch display(
+        [app] {
+            if (AppServices* services = app->LayerServices())
+                services->EndForLostDisplay();
+        },
+        windows);
     // A file size limit (ulimit -f) makes a write fail with EFBIG, which is reported, instead of
     // ending the program with the user's text.
     std::signal(SIGXFSZ, SIG_IGN);

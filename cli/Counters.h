@@ -57,3 +57,20 @@ private:
     std::u16string m_units;
     bool m_hasPrevious = false;
 };
+
+// Whether input read as code page 932 is rather UTF-8, up to its first zero byte: well-formed
+// UTF-8 that is not well-formed code page 932 (so it holds more than ASCII), such as a text saved
+// by most editors today. The input arrives in chunks of any size.
+class Utf8Lookalike {
+public:
+    void Feed(std::string_view chunk);
+    // The end of the input.
+    void Finish();
+    bool Holds() const;
+
+private:
+    bool m_done = false;
+    Utf8Counter m_utf8; // for its check of the sequences
+    bool m_cp932Broken = false;
+    std::string m_lead; // a lead byte whose trail comes with the next chunk
+};

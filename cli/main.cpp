@@ -29,7 +29,8 @@ constexpr std::string_view kHelp =
     R"(Usage: ranvel-count [options] [FILE...]
 Counts each FILE (standard input when there is none, or for "-") as the editor does: in
 half-width units, one per byte of code page 932, and in full-width units, half of that.
-A text ends at its first zero byte.
+A text ends at its first zero byte. An input that is UTF-8 rather than code page 932 is
+counted as its bytes, and standard error says that --utf8 counts it as it would be typed.
 
   --utf8        read UTF-8 text and count it as it would be once entered into the editor:
                 every line break (LF, CR LF or CR) counts 2, a character that code page 932
@@ -102,8 +103,12 @@ private:
     int m_error = 0;
 };
 
-// A count, or the cause of the failure.
-using Counted = std::variant<std::int64_t, std::string>;
+// A count, and whether code page 932 input is rather UTF-8; or the cause of the failure.
+struct Count {
+    std::int64_t units = 0;
+    bool utf8Lookalike = false;
+};
+using Counted = std::variant<Count, std::string>;
 
 class FileDescriptor {
 public:
@@ -140,6 +145,18 @@ std::optional<std::string> ReadInto(int fd, Counter& counter, std::span<char> bu
     return std::nullopt;
 }
 
+// The count of code page 932 input, and the look at whether it is UTF-8.
+struct Cp932AndLookalike {
+    Cp932Counter counter;
+    Utf8Lookalike lookalike;
+    void Feed(std::string_view chunk) {
+        counter.Feed(chunk);
+        lookalike.Feed(chunk);
+    }
+    bool Done() const { return counter.Done(); }
+    std::int64_t Count() const { return counter.Count(); }
+};
+
 Counted CountInput(std::string_view input, bool utf8, std::span<char> buffer) {
     const bool isStdin = input == kStdinName;
     const FileDescriptor fd(isStdin ? STDIN_FILENO
@@ -151,7 +168,7 @@ Counted CountInput(std::string_view input, bool utf8, std::span<char> buffer) {
     if (::fstat(fd.Get(), &info) == 0 && S_ISDIR(info.st_mode))
         return std::string(std::strerror(EISDIR));
 
-    std::int64_t count = 0;
+    Count count;
     if (utf8) {
         Utf8Counter counter;
         if (auto failure = ReadInto(fd.Get(), counter, buffer))
@@ -159,14 +176,15 @@ Counted CountInput(std::string_view input, bool utf8, std::span<char> buffer) {
         counter.Finish();
         if (auto offset = counter.ErrorOffset())
             return "invalid UTF-8 at byte offset " + std::to_string(*offset);
-        count = counter.Count();
+        count.units = counter.Count();
     } else {
-        Cp932Counter counter;
+        Cp932AndLookalike counter;
         if (auto failure = ReadInto(fd.Get(), counter, buffer))
             return *failure;
-        count = counter.Count();
+        counter.lookalike.Finish();
+        count = {counter.Count(), counter.lookalike.Holds()};
     }
-    if (count > kLongest)
+    if (count.units > kLongest)
         return "longer than " + std::to_string(kLongest) + " half-width units";
     return count;
 }
@@ -205,7 +223,11 @@ int main(int argc, char** argv) {
             failed = true;
             continue;
         }
-        const auto count = static_cast<std::int32_t>(std::get<std::int64_t>(counted));
+        const Count& found = std::get<Count>(counted);
+        if (found.utf8Lookalike)
+            Complain(DisplayName(input) +
+                     ": UTF-8 text, not code page 932: --utf8 counts it as it would be typed");
+        const auto count = static_cast<std::int32_t>(found.units);
         std::string out;
         if (headed)
             out += (first ? "" : "\n") + DisplayName(input) + ":\n";

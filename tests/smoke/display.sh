@@ -41,16 +41,7 @@ export XDG_CONFIG_HOME=$work/x11/config XDG_STATE_HOME=$work/x11/state
 start_xvfb 1280x800
 "$ranvel" >"$work/app.log" 2>&1 &
 app=$!
-win=$(window_named 'カウンテラ')
-eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove --sync $((X + 75)) $((Y + HEIGHT - 35)) click 1
-sleep 0.3
-xdotool key End BackSpace BackSpace BackSpace
-xdotool type --delay 100 77
-xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-sleep 0.3
-xdotool type --delay 100 'abcあい'
-sleep 0.5
+type_limit_and_text "$(window_named 'カウンテラ')" 77 'abcあい'
 kill "$xvfb"
 xvfb=
 ended_by_lost_display X11 0000004d

@@ -2,6 +2,7 @@
 
 #include "platform/text/Cp932.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -99,6 +100,10 @@ void Utf8Lookalike::Feed(std::string_view chunk) {
         chunk = chunk.substr(0, zero);
         m_done = true;
     }
+    // ASCII is both: it changes nothing unless it follows an open sequence or a lead byte.
+    if (!m_utf8.InSequence() && m_lead.empty() &&
+        std::all_of(chunk.begin(), chunk.end(), [](char c) { return (c & 0x80) == 0; }))
+        return;
     if (!m_utf8.Done())
         m_utf8.Feed(chunk);
     // No UTF-8: the answer is known, and nothing more need be read for it.

@@ -31,6 +31,8 @@ public:
     void Finish();
     // True once the text has ended early: at U+0000 or at invalid input.
     bool Done() const { return m_done; }
+    // A multi-byte sequence is open: the next chunk continues it.
+    bool InSequence() const { return m_needed > 0; }
     // The byte offset of the first byte of the first ill-formed sequence.
     std::optional<std::uint64_t> ErrorOffset() const { return m_errorOffset; }
     std::int64_t Count() const { return m_count; }

@@ -30,7 +30,8 @@ constexpr std::string_view kHelp =
     R"(Usage: ranvel-count [options] [FILE...]
 Counts each FILE (standard input when there is none, or for "-") as the editor does: in
 half-width units, one per byte of code page 932, and in full-width units, half of that.
-A text ends at its first zero byte.
+A text ends at its first zero byte. An input that is UTF-8 rather than code page 932 is
+counted as its bytes, and standard error says that --utf8 or --auto counts it as text.
 
   --utf8        read UTF-8 text and count it as it would be once entered into the editor:
                 every line break (LF, CR LF or CR) counts 2, a character that code page 932
@@ -119,6 +120,7 @@ enum class Reading { Cp932, Utf8, Auto };
 struct Count {
     std::int64_t units = 0;
     std::optional<textform::Opened> form; // --auto: the form, its text cleared
+    bool utf8Lookalike = false;           // code page 932 input that is rather UTF-8
 };
 // A count, or the cause of the failure.
 using Counted = std::variant<Count, std::string>;
@@ -197,6 +199,18 @@ std::optional<std::string> ReadInto(int fd, Counter& counter, std::span<char> bu
     return std::nullopt;
 }
 
+// The count of code page 932 input, and the look at whether it is UTF-8.
+struct Cp932AndLookalike {
+    Cp932Counter counter;
+    Utf8Lookalike lookalike;
+    void Feed(std::string_view chunk) {
+        counter.Feed(chunk);
+        lookalike.Feed(chunk);
+    }
+    bool Done() const { return counter.Done(); }
+    std::int64_t Count() const { return counter.Count(); }
+};
+
 // The whole input for --auto, as the editor reads a file: read no further than one byte past
 // the most it opens.
 struct WholeInput {
@@ -217,6 +231,7 @@ Counted CountInput(std::string_view input, Reading reading, std::span<char> buff
         return std::string(std::strerror(EISDIR));
 
     std::int64_t count = 0;
+    bool utf8Lookalike = false;
     if (reading == Reading::Auto) {
         WholeInput whole;
         if (auto failure = ReadInto(fd.Get(), whole, buffer))
@@ -238,14 +253,16 @@ Counted CountInput(std::string_view input, Reading reading, std::span<char> buff
             return "invalid UTF-8 at byte offset " + std::to_string(*offset);
         count = counter.Count();
     } else {
-        Cp932Counter counter;
+        Cp932AndLookalike counter;
         if (auto failure = ReadInto(fd.Get(), counter, buffer))
             return *failure;
+        counter.lookalike.Finish();
         count = counter.Count();
+        utf8Lookalike = counter.lookalike.Holds();
     }
     if (count > kLongest)
         return "longer than " + std::to_string(kLongest) + " half-width units";
-    return Count{count, std::nullopt};
+    return Count{count, std::nullopt, utf8Lookalike};
 }
 
 } // namespace
@@ -287,6 +304,9 @@ int main(int argc, char** argv) {
             continue;
         }
         const Count& got = std::get<Count>(counted);
+        if (got.utf8Lookalike)
+            Complain(DisplayName(input) +
+                     ": UTF-8 text, not code page 932: --utf8 counts it as it would be typed");
         const auto count = static_cast<std::int32_t>(got.units);
         std::string out;
         if (headed)

@@ -97,8 +97,9 @@ private:
     void EndSession();
     // The command line's arguments (program first) into rCmdInfo.
     static void ParseArguments(const std::vector<std::string>& argv, CCommandLineInfo& rCmdInfo);
-    // A command line that only prints ("p", "pt") where no display can be reached.
-    static bool PrintsWithoutWindow(const std::vector<std::string>& argv);
+    // Whether the command line asks for windows: all but printing and the registration
+    // switches that say nothing.
+    static bool OpensWindows(const std::vector<std::string>& argv);
 
     const res::ResourceSet* m_pResources = nullptr;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;

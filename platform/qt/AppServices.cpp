@@ -6,15 +6,18 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QThread>
+#include <QTranslator>
 
 #include <cstdio>
 #include <ctime>
 
 #include "platform/Document.h"
 #include "platform/EditView.h"
+#include "platform/EnteringNote.h"
 #include "platform/FrameWnd.h"
 #include "platform/RecoveryFile.h"
 #include "platform/qt/FrameNative.h"
@@ -44,6 +47,12 @@ private:
 } // namespace
 
 AppServices::AppServices(CWinApp& app) : m_app(app) {
+    // Qt's own buttons and dialogs in Japanese, as every text of the program is, whatever the
+    // locale.
+    m_qtTexts = std::make_unique<QTranslator>();
+    if (m_qtTexts->load(QStringLiteral("qtbase_ja"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_qtTexts.get());
     m_inputFilter = MakeInputFilter(*this);
     m_sessionFilter = std::make_unique<SessionEndFilter>(*this);
     QCoreApplication::instance()->installEventFilter(m_inputFilter.get());
@@ -70,6 +79,7 @@ AppServices::~AppServices() {
     if (QCoreApplication::instance()) {
         QCoreApplication::instance()->removeEventFilter(m_inputFilter.get());
         QCoreApplication::instance()->removeEventFilter(m_sessionFilter.get());
+        QCoreApplication::removeTranslator(m_qtTexts.get());
     }
 }
 
@@ -184,6 +194,17 @@ void AppServices::EndWithoutAsking() {
         QCoreApplication::exit(0);
 }
 
+void AppServices::EndForLostDisplay() {
+    m_displayLost = true;
+    m_ending = true;
+    KeepUnsavedText();
+    // As a session's end closes the program, but nothing native is touched any more.
+    if (m_app.m_pMainWnd)
+        m_app.m_pMainWnd->DestroyWindow();
+    m_app.ExitInstance();
+    std::fprintf(stderr, "ranvel: the display is gone; the settings are saved\n");
+}
+
 bool AppServices::CommitSession(const std::function<bool()>& allowsInteraction) {
     CDocument* doc = Document();
     if (!doc || !doc->IsModified())
@@ -200,12 +221,15 @@ bool AppServices::CommitSession(const std::function<bool()>& allowsInteraction) 
     return true;
 }
 
+QStatusBar* AppServices::MainStatusBar() const {
+    FrameNative* frame = FrameNativeOf(m_app.m_pMainWnd);
+    return frame && frame->StatusBar() ? qobject_cast<QStatusBar*>(frame->StatusBar()->Widget())
+                                       : nullptr;
+}
+
 void AppServices::NoteRecoveryFiles() {
     const std::optional<std::filesystem::path> folder = RecoveryFolder();
-    FrameNative* frame = FrameNativeOf(m_app.m_pMainWnd);
-    auto* bar = frame && frame->StatusBar()
-                    ? qobject_cast<QStatusBar*>(frame->StatusBar()->Widget())
-                    : nullptr;
+    QStatusBar* bar = MainStatusBar();
     // A note about the file just opened goes first: this one comes back at every start.
     if (!folder || !bar || !bar->currentMessage().isEmpty() || CountRecoveryFiles(*folder) == 0)
         return;
@@ -217,9 +241,35 @@ void AppServices::NoteRecoveryFiles() {
     bar->showMessage(QString::fromUtf16(u"前回保存されなかった文書が %1 にあります").arg(shown));
 }
 
+void AppServices::NoteReplaced(std::size_t count) {
+    if (count == 0)
+        return;
+    // Said once the event is done, for all its characters together.
+    if (std::exchange(m_replaced, m_replaced + count) == 0)
+        QMetaObject::invokeMethod(
+            m_sessionFilter.get(), [this] { ShowReplacedNote(); }, Qt::QueuedConnection);
+}
+
+void AppServices::ShowReplacedNote() {
+    const std::size_t count = std::exchange(m_replaced, 0);
+    QStatusBar* bar = MainStatusBar();
+    if (!bar || count == 0)
+        return;
+    // Over the idle text for a while, as a status-bar message.
+    constexpr int kShownFor = 15000; // ms
+    bar->showMessage(
+        QString::fromUtf16(u"コード ページ 932 にない %1 文字を ? にしました").arg(count),
+        kShownFor);
+}
+
 AppServices* Services() {
     CWinApp* app = AfxGetApp();
     return app ? app->LayerServices() : nullptr;
 }
 
 } // namespace platform::native
+
+void NoteReplacedCharacters(std::size_t count) {
+    if (platform::native::AppServices* services = platform::native::Services())
+        services->NoteReplaced(count);
+}

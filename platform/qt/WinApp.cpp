@@ -21,6 +21,7 @@
 #include "platform/Wnd.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/qt/AppServices.h"
+#include "platform/qt/DisplayWatch.h"
 #include "platform/qt/Printer.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/SignalWatch.h"
@@ -116,12 +117,19 @@ bool HasDisplay() {
 
 } // namespace
 
-bool CWinApp::PrintsWithoutWindow(const std::vector<std::string>& argv) {
-    CCommandLineInfo cmdInfo;
-    ParseArguments(argv, cmdInfo);
-    const bool prints = cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint ||
-                        cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
-    return prints && !HasDisplay();
+bool CWinApp::OpensWindows(const std::vector<std::string>& argv) {
+    CCommandLineInfo info;
+    ParseArguments(argv, info);
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+    case CCommandLineInfo::AppRegister:
+        return false;
+    case CCommandLineInfo::AppUnregister:
+        return !info.m_bRunEmbedded; // the message box that says it is done
+    default:
+        return true;
+    }
 }
 
 CWinApp* AfxGetApp() {
@@ -434,10 +442,24 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     // Answered before any window or setting is touched, also without a display.
     if (const std::optional<int> answered = AnswerInformationSwitches(argc, argv, resources))
         return *answered;
-    // The print switches need no window: without a display they print on Qt's offscreen
+    const bool windows = CWinApp::OpensWindows(std::vector<std::string>(argv, argv + argc));
+    // A window needs a display, and without one the run ends, saying why.
+    if (const std::optional<std::string> missing =
+            windows ? MissingDisplay(argc, argv) : std::nullopt) {
+        std::fprintf(stderr, "ranvel: %s\n", missing->c_str());
+        return 1;
+    }
+    // Printing and registration need no window: without a display they run on Qt's offscreen
     // platform, their failures told on stderr.
-    if (CWinApp::PrintsWithoutWindow(std::vector<std::string>(argv, argv + argc)))
+    if (!windows && !HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A display that goes away ends the run as a signal does, with status 1.
+    const DisplayWatch display(
+        [app] {
+            if (AppServices* services = app->LayerServices())
+                services->EndForLostDisplay();
+        },
+        windows);
     // A file size limit (ulimit -f) makes a write fail with EFBIG, which is reported, instead of
     // ending the program with the user's text.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -3,6 +3,7 @@
 #include "platform/testing/TestSession.h"
 
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -175,6 +177,7 @@ struct TestSession::Impl {
     bool started = false;
     bool failDesktopServices = false;
     QPointer<QWidget> hovered; // a toolbar button or a status-bar pane
+    std::optional<QPalette> usualPalette;
 };
 
 TestSession::TestSession(const res::ResourceSet& resources, std::filesystem::path configHome)
@@ -197,6 +200,8 @@ TestSession::TestSession(const res::ResourceSet& resources, std::filesystem::pat
 
 TestSession::~TestSession() {
     Close();
+    if (m_impl->usualPalette)
+        QApplication::setPalette(*m_impl->usualPalette);
     if (m_impl->ownsConfigHome && !m_configHome.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(m_configHome, ec);
@@ -631,6 +636,29 @@ COLORREF TestSession::StaticBackgroundColour(const CWnd& wnd) const {
     QColor corner;
     const StaticPaint paint = PaintStatic(wnd, &corner);
     return paint.painted ? FromQColor(corner) : 0;
+}
+
+std::vector<COLORREF> TestSession::StaticPixels(const CWnd& wnd) const {
+    auto* native = dynamic_cast<StaticNative*>(wnd.Native());
+    if (!native)
+        return {};
+    QWidget* w = native->Widget();
+    const QImage image = w->grab().toImage();
+    const QRect inner = w->contentsRect();
+    std::vector<COLORREF> pixels;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            pixels.push_back(FromQColor(image.pixelColor(x, y)));
+    return pixels;
+}
+
+void TestSession::SetDesktopColours(COLORREF face, COLORREF text) {
+    if (!m_impl->usualPalette)
+        m_impl->usualPalette = QApplication::palette();
+    QPalette palette(ToQColor(face));
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, ToQColor(text));
+    QApplication::setPalette(palette);
 }
 
 CRect TestSession::WindowRect(const CWnd& wnd) const {

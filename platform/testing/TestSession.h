@@ -107,6 +107,11 @@ public:
     // The colours a static control paints its text and background with.
     COLORREF StaticTextColour(const CWnd& wnd) const;
     COLORREF StaticBackgroundColour(const CWnd& wnd) const;
+    // The pixels a static control shows inside its frame, row by row.
+    std::vector<COLORREF> StaticPixels(const CWnd& wnd) const;
+    // The desktop's colours as a theme sets them before the program starts: windows and buttons
+    // in face, their texts in text; the usual ones come back when the session ends.
+    void SetDesktopColours(COLORREF face, COLORREF text);
     CRect WindowRect(const CWnd& wnd) const; // screen coordinates
     bool IsVisible(const CWnd& wnd) const;
 

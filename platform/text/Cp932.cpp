@@ -266,6 +266,28 @@ std::size_t EncodedLength(std::u16string_view text) {
     return total;
 }
 
+std::size_t CountReplaced(std::u16string_view text, std::size_t maxBytes) {
+    const Tables& t = GetTables();
+    std::size_t bytes = 0;
+    std::size_t replaced = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        std::uint16_t written = t.bytes[u];
+        const unsigned length = t.length[u];
+        if ((length & kJoinsNext) && i + 1 < text.size() && Joins(u, text[i + 1])) {
+            ++i;
+            if (IsVariantSelector(text[i]))
+                written = VariantCode(u, text[i]);
+        }
+        bytes += length & kLengthMask;
+        if (bytes > maxBytes)
+            break;
+        if (written == '?' && u != u'?')
+            ++replaced;
+    }
+    return replaced;
+}
+
 std::u16string DecodeAnsi(std::string_view bytes) {
     const Tables& t = GetTables();
     std::u16string text;

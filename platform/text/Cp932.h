@@ -19,6 +19,7 @@
 // a variation selector that does not follow a character with that variant.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ std::size_t EncodedLength(std::u16string_view text);
 // (e for é, "|" for U+00A6), and so does each unit of a surrogate pair.
 std::u16string DecodeAnsi(std::string_view bytes);
 std::string EncodeAnsi(std::u16string_view text);
+
+// The characters of text that Encode turns into "?" although they are none, among those whose
+// bytes lie within the first maxBytes bytes that Encode gives: what to tell the user.
+std::size_t CountReplaced(std::u16string_view text, std::size_t maxBytes = SIZE_MAX);
 
 // Well-formed code page 932 to UTF-8 and back, for files that people read; nullopt when the
 // input is not well formed or the code page lacks a character. Unlike Decode and Encode, CR and

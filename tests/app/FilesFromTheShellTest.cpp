@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -229,6 +230,24 @@ TEST(ShellRun, HelpAndVersionAnswerWithoutADisplay) {
     const Outcome full = RunRanvel("--help", " >/dev/full");
     EXPECT_EQ(full.status, 1);
     EXPECT_NE(full.out.find("cannot write"), std::string::npos) << full.out;
+}
+
+TEST(ShellRun, AStartThatOpensAWindowWithoutADisplaySaysWhy) {
+    // As on a console: no X server, no Wayland compositor, no platform asked for.
+    const std::string platform =
+        std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    // A file to open, and the removal that reports itself in a message box.
+    for (const char* args : {"memo.txt", "-Unregister"}) {
+        SCOPED_TRACE(args);
+        const Outcome run = RunRanvel(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "ranvel: no display to open a window on (DISPLAY and WAYLAND_DISPLAY "
+                           "are unset)\n");
+    }
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
 }
 
 } // namespace

@@ -102,6 +102,18 @@ TEST_F(CountCommand, CountsAcrossReadChunks) {
     EXPECT_EQ(Count("--utf8 crlf.txt").out, "半角= 65539  全角= 32769\n");
 }
 
+TEST_F(CountCommand, SaysWhenAFileIsUtf8AndCountsItAsItsBytes) {
+    Write("utf8.txt", "あいう"); // 9 bytes, 6 units once typed
+    const Outcome bytes = Count("utf8.txt a.txt");
+    EXPECT_EQ(bytes.out, "utf8.txt:\n半角= 9  全角= 4\n\na.txt:\n半角= 6  全角= 3\n");
+    EXPECT_EQ(bytes.err, "ranvel-count: utf8.txt: UTF-8 text, not code page 932: --utf8 counts it "
+                         "as it would be typed\n");
+    EXPECT_EQ(bytes.status, 0);
+    const Outcome typed = Count("--utf8 utf8.txt");
+    EXPECT_EQ(typed.out, "半角= 6  全角= 3\n");
+    EXPECT_EQ(typed.err, "");
+}
+
 TEST_F(CountCommand, LimitMessageAndExitStatus) {
     struct Case {
         const char* args;

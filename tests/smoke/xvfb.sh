@@ -43,6 +43,22 @@ window_named() {
     done
     fail "no window '$1'"
 }
+# type_limit_and_text WINDOW LIMIT [TEXT]: LIMIT typed into the limit box of the editor's WINDOW
+# (stored only as the window goes), then TEXT typed into the text.
+type_limit_and_text() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove --sync $((X + 75)) $((Y + HEIGHT - 35)) click 1
+    sleep 0.3
+    xdotool key End BackSpace BackSpace BackSpace
+    xdotool type --delay 100 "$2"
+    if [ -n "${3:-}" ]; then
+        xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+        sleep 0.3
+        xdotool type --delay 150 "$3"
+    fi
+    sleep 0.5
+}
 # windows_named REGEX: how many visible windows have a matching name.
 windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 # exit_from_menu [KEY]: File, Exit; KEY answers the save prompt when one comes. The editor must

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -173,6 +174,29 @@ TEST(Cp932Encode, LengthMatchesEncodeForRandomTexts) {
             u = kind(random) == 0 ? static_cast<char16_t>(any(random)) : kAwkward[awkward(random)];
         ASSERT_EQ(cp932::EncodedLength(text), cp932::Encode(text).size()) << Hex(text);
     }
+}
+
+TEST(Cp932Encode, CountsTheCharactersThatBecomeQuestionMarks) {
+    // Every "?" that Encode writes stands for a character the code page lacks, unless the text
+    // had a "?" there itself.
+    static constexpr char16_t kAwkward[] = {u'?',   0xFF1F, 0xD842, 0xDFB7, 0xD83D, 0xFE00, 0x7E8A,
+                                            0x00FC, 0xD55C, u'\r',  u'\n',  0xF73F, 0xF780, u'a'};
+    std::mt19937 random(932);
+    std::uniform_int_distribution<int> length(0, 30);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kAwkward) - 1);
+    for (int n = 0; n < 20000; ++n) {
+        std::u16string text(length(random), u'\0');
+        for (char16_t& u : text)
+            u = kAwkward[pick(random)];
+        const std::string bytes = cp932::Encode(text);
+        const auto marks = std::ranges::count(bytes, '?') - std::ranges::count(text, u'?');
+        ASSERT_EQ(cp932::CountReplaced(text), static_cast<std::size_t>(marks)) << Hex(text);
+    }
+    // Only the characters whose bytes lie within the first ones given.
+    const std::u16string_view text = u"?\U0001F600\u3042\u00FC";
+    const std::size_t expected[] = {0, 0, 1, 1, 1, 2};
+    for (std::size_t bytes = 0; bytes < std::size(expected); ++bytes)
+        EXPECT_EQ(cp932::CountReplaced(text, bytes), expected[bytes]) << bytes;
 }
 
 TEST(Cp932Encode, AppendsToWhatIsThere) {

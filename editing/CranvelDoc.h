@@ -8,4 +8,6 @@ class CranvelDoc : public CDocument {
 public:
     void Serialize(CArchive& ar) override;
     BOOL OnNewDocument() override;
+    // Asks before Save replaces what another program wrote.
+    BOOL ConfirmReplaceChanged(const std::string& path) override;
 };

@@ -243,6 +243,8 @@ constexpr DialogInitData kDialogInits[] = {{IDD_LIMIT_PANEL, kLimitPanelInit}};
 constexpr StringEntry kStrings[] = {
     {IDS_STARTUP_FAILED,
      Text<"デスクトップのサービスを開始できなかったため、カウンテラを起動できません。">()},
+    {IDS_FILE_CHANGED, "%1 has been changed by another program since it was opened. Replace it "
+                       "with this text?"},
     {IDR_MAINFRAME, Text<"カウンテラ\n\nranvel\n\n\nranvel.Document\nranvel.Document">()},
     // No line break: Copy All has a prompt but no tooltip.
     {ID_EDIT_COPY_ALL, Text<"すべてを選択して、クリップボードにコピー">()},

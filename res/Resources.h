@@ -23,6 +23,9 @@ inline constexpr int IDC_FULL_COUNT = 2050;
 inline constexpr int IDC_STATIC = -1;
 
 inline constexpr UINT IDS_STARTUP_FAILED = 100;
+// Asked before Save replaces a file that another program changed since it was opened; "%1" is
+// its path.
+inline constexpr UINT IDS_FILE_CHANGED = 101;
 
 // Select the whole text and copy it: the program's own command.
 inline constexpr UINT ID_EDIT_COPY_ALL = 32779;

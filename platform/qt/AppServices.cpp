@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -154,16 +155,12 @@ void AppServices::KeepUnsavedText() {
     // Kept already, or the user has just said to discard it.
     if (m_settled && *m_settled == text.View())
         return;
-    const std::optional<std::filesystem::path> folder = RecoveryFolder();
-    if (!folder) {
-        std::fprintf(stderr, "ranvel: the unsaved text could not be kept: no home folder\n");
-        return;
-    }
     const CString title = doc->GetTitle();
     const QByteArray name =
         QFile::encodeName(ToQString(title.IsEmpty() ? "Untitled" : title.View()));
+    // The state folder first; a full disk there sends the text to the next place.
     const RecoveryWrite written =
-        WriteRecoveryFile(*folder, name.toStdString(), std::time(nullptr), text.View());
+        WriteRecoveryFile(RecoveryFolders(), name.toStdString(), std::time(nullptr), text.View());
     if (written.file.empty()) {
         std::fprintf(stderr, "ranvel: the unsaved text could not be kept: %s\n",
                      written.error.c_str());
@@ -201,12 +198,16 @@ bool AppServices::CommitSession(const std::function<bool()>& allowsInteraction) 
 }
 
 void AppServices::NoteRecoveryFiles() {
-    const std::optional<std::filesystem::path> folder = RecoveryFolder();
     FrameNative* frame = FrameNativeOf(m_app.m_pMainWnd);
     auto* bar = frame && frame->StatusBar()
                     ? qobject_cast<QStatusBar*>(frame->StatusBar()->Widget())
                     : nullptr;
-    if (!folder || !bar || CountRecoveryFiles(*folder) == 0)
+    if (!bar)
+        return;
+    const std::vector<std::filesystem::path> folders = RecoveryFolders();
+    const auto folder = std::find_if(folders.begin(), folders.end(),
+                                     [](const auto& f) { return CountRecoveryFiles(f) != 0; });
+    if (folder == folders.end())
         return;
     QString shown = QFile::decodeName(QByteArray::fromStdString(folder->string()));
     const QString home = QDir::homePath();

@@ -314,14 +314,12 @@ CDocument* CWinApp::OpenDocumentFile(const char* lpszFileName) {
     std::string name = lpszFileName;
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
         name = name.substr(1, name.size() - 2);
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(name, ec);
-    if (!ec)
-        name = full.lexically_normal().string();
+    // ".." is the kernel's to resolve: after a link to a folder it is not the folder before it.
+    name = textfile::FullPath(name);
     CDocTemplate& docTemplate = *m_templates.front();
-    // The file that is open already: its window comes to the front, nothing is read or asked.
-    if (CDocument* open = docTemplate.GetOnlyDocument();
-        open && !open->GetPathName().empty() && textfile::SameFile(open->GetPathName(), name)) {
+    // The file that is open already: its window comes to the front, nothing is read or asked. A
+    // name that leads to another file now (a link pointed elsewhere) opens that file.
+    if (CDocument* open = docTemplate.GetOnlyDocument(); open && open->HoldsFile(name)) {
         if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
             frame->ActivateFrame();
         return open;

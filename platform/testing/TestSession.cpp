@@ -192,6 +192,7 @@ TestSession::TestSession(const res::ResourceSet& resources, std::filesystem::pat
     // Before anything can touch the profile store or the recovery files.
     setenv("XDG_CONFIG_HOME", m_configHome.c_str(), 1);
     setenv("XDG_STATE_HOME", StateHome().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", RuntimeHome().c_str(), 1);
     EnsureApplication();
 }
 
@@ -210,6 +211,7 @@ BOOL TestSession::Start(std::vector<std::string> args) {
     Close();
     setenv("XDG_CONFIG_HOME", m_configHome.c_str(), 1);
     setenv("XDG_STATE_HOME", StateHome().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", RuntimeHome().c_str(), 1);
     args.insert(args.begin(), "ranvel");
     app->BeginSession(m_impl->resources, std::move(args));
     app->SetDialogResponder(&m_dialogs);

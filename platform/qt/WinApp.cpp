@@ -172,12 +172,14 @@ BOOL CWinApp::InitInstance() {
 
 int CWinApp::ExitInstance() {
     if (m_bStdProfileLoaded) {
-        for (std::size_t i = 0; i < m_nMaxMRU; ++i) {
-            if (i < m_recentFiles.size())
-                WriteProfileString(kRecentFileSection, RecentEntryName(i), m_recentFiles[i]);
-            else
-                DeleteProfileValue(kRecentFileSection, RecentEntryName(i));
-        }
+        // The whole list in one change: copies of the program ending together leave one
+        // program's list, never a mix.
+        std::vector<AppProfile::Entry> entries;
+        for (std::size_t i = 0; i < m_nMaxMRU; ++i)
+            entries.push_back({RecentEntryName(i), i < m_recentFiles.size()
+                                                       ? std::optional(m_recentFiles[i])
+                                                       : std::nullopt});
+        m_pProfile->WriteProfileStrings(kRecentFileSection, entries);
         if (m_nPreviewPages != 0)
             WriteProfileInt(kSettingsSection, kPreviewPages, m_nPreviewPages);
         m_bStdProfileLoaded = false;

@@ -2,6 +2,9 @@
 
 #include "platform/DialogService.h"
 
+#include <cstdlib>
+
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -26,6 +29,50 @@ bool Ending() {
     const AppServices* services = Services();
     return services && services->IsEnding();
 }
+
+// What a file dialog proposes, as the system's bytes, which Qt's text may not hold (a name that
+// is no UTF-8): the folder as the kernel resolves it (".." after a link to a folder leads where
+// the link does, not where the text says) and the file's name.
+struct Proposal {
+    explicit Proposal(std::string_view path) {
+        const auto slash = path.rfind('/');
+        const std::string folderText(slash == std::string_view::npos ? ""
+                                                                     : path.substr(0, slash + 1));
+        name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+        if (folderText.empty())
+            return;
+        // The path itself, where the user changes nothing.
+        if (!name.empty())
+            whole = std::string(path);
+        char* real = ::realpath(folderText.c_str(), nullptr);
+        folder = real ? std::string(real) : folderText;
+        std::free(real);
+        // A folder whose name Qt's text cannot hold cannot be shown: the nearest one that can.
+        while (ToPath(FromPath(folder)) != folder && folder.size() > 1) {
+            const auto up = folder.find_last_of('/', folder.size() - 2);
+            folder.resize(up == std::string::npos || up == 0 ? 1 : up);
+            whole.clear();
+        }
+    }
+    // The dialog's answer, with the proposal's own bytes wherever it kept the proposed folder or
+    // name.
+    std::string Chosen(const QString& answer) const {
+        const QFileInfo info(answer);
+        const bool sameFolder =
+            !folder.empty() && QDir::cleanPath(info.path()) == QDir::cleanPath(FromPath(folder));
+        const bool sameName = !name.empty() && info.fileName() == FromPath(name);
+        if (sameFolder && sameName && !whole.empty())
+            return whole;
+        std::string chosenFolder = sameFolder ? folder : ToPath(info.path());
+        if (!chosenFolder.ends_with('/'))
+            chosenFolder += '/';
+        return chosenFolder + (sameName ? name : ToPath(info.fileName()));
+    }
+
+    std::string folder; // empty when the proposal names none
+    std::string name;
+    std::string whole;
+};
 
 class QtDialogs : public DialogResponder {
 public:
@@ -103,16 +150,14 @@ public:
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);
         }
-        const QString initial = FromPath(initialPath);
-        if (!initial.isEmpty()) {
-            const QFileInfo info(initial);
-            if (info.isAbsolute())
-                dialog.setDirectory(info.absolutePath());
-            dialog.selectFile(info.fileName());
-        }
+        const Proposal proposal(initialPath);
+        if (!proposal.folder.empty())
+            dialog.setDirectory(FromPath(proposal.folder));
+        if (!proposal.name.empty())
+            dialog.selectFile(FromPath(proposal.name));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return ToPath(dialog.selectedFiles().front());
+        return proposal.Chosen(dialog.selectedFiles().front());
     }
 
     int PrintDialog(Printer& printer, bool bSetup) override {

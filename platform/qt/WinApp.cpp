@@ -385,8 +385,12 @@ void CWinApp::OnOpenRecentFile(UINT nID) {
         return;
     const std::string path = m_recentFiles[i];
     // A file that cannot be opened leaves the list; an open the user cancelled does not.
-    if (!OpenDocumentFile(path.c_str()) && !m_templates.front()->LastOpenCancelled())
+    if (!OpenDocumentFile(path.c_str()) && !LastOpenCancelled())
         std::erase(m_recentFiles, path);
+}
+
+bool CWinApp::LastOpenCancelled() const {
+    return !m_templates.empty() && m_templates.front()->LastOpenCancelled();
 }
 
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {

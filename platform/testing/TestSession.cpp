@@ -364,8 +364,10 @@ void TestSession::DropFiles(const std::vector<std::string>& paths, CWnd* over,
                             const std::vector<std::string>& otherUrls) {
     QMimeData data;
     QList<QUrl> urls;
+    // As file managers send them: the path's bytes percent-encoded, whatever they are.
     for (const std::string& path : paths)
-        urls.append(QUrl::fromLocalFile(FromPath(path)));
+        urls.append(QUrl::fromEncoded(
+            "file://" + QByteArray::fromStdString(path).toPercentEncoding("/"), QUrl::StrictMode));
     for (const std::string& url : otherUrls)
         urls.append(QUrl(QString::fromStdString(url)));
     data.setUrls(urls);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <new>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -34,9 +35,13 @@ int OpenAtRetrying(int dir, const char* path, int flags, mode_t mode) {
     return fd;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+namespace {
+
+// Writes all of bytes through write, which writes some of what it is given and says how much:
+// interrupted calls retried, short writes finished.
+template <class Write> bool WriteWhole(std::string_view bytes, Write write) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = write(bytes);
         if (n < 0 && errno == EINTR)
             continue;
         if (n == 0)
@@ -46,24 +51,25 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+} // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+    return WriteWhole(
+        bytes, [fd](std::string_view rest) { return ::write(fd, rest.data(), rest.size()); });
 }
 
 bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0)
-            errno = ENOSPC;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        offset += n;
-    }
-    return true;
+    return WriteWhole(bytes, [fd, &offset](std::string_view rest) {
+        const ssize_t n = ::pwrite(fd, rest.data(), rest.size(), offset);
+        if (n > 0)
+            offset += n;
+        return n;
+    });
 }
 
-bool ReadAllAt(int fd, std::string& out) {
+bool ReadAllAt(int fd, std::string& out) try {
     struct stat st {};
     // One byte more than the size, to see the end at once.
     out.resize(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
@@ -82,6 +88,10 @@ bool ReadAllAt(int fd, std::string& out) {
         }
         have += static_cast<std::size_t>(n);
     }
+} catch (const std::bad_alloc&) {
+    out.clear();
+    errno = ENOMEM;
+    return false;
 }
 
 std::optional<std::string> FollowLinks(std::string path) {

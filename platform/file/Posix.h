@@ -41,7 +41,8 @@ int OpenAtRetrying(int dir, const char* path, int flags, mode_t mode = 0);
 bool WriteAll(int fd, std::string_view bytes);
 // The same at offset, the file's position untouched.
 bool WriteAllAt(int fd, std::string_view bytes, off_t offset);
-// Reads the file from offset 0 to its end into out.
+// Reads the file from offset 0 to its end into out; false with errno set (ENOMEM where it does not
+// fit in memory).
 bool ReadAllAt(int fd, std::string& out);
 
 // The file a path names once its symbolic links are followed (at most as many as the system

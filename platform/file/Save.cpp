@@ -54,7 +54,11 @@ std::string TemporaryPrefix(int dir, std::string_view name) {
             --cut;
         name = name.substr(0, cut);
     }
-    return "." + std::string(name) + ".";
+    // Appended, not concatenated: GCC 12 at -O3 warns (-Wrestrict) on the concatenation.
+    std::string prefix = ".";
+    prefix.append(name);
+    prefix += '.';
+    return prefix;
 }
 
 std::string TemporaryName(const std::string& prefix, int attempt) {
@@ -78,7 +82,7 @@ pid_t WriterOf(std::string_view entry, const std::string& prefix) {
 }
 
 // Removes what writers of this file that died mid-save left behind: temporary files of this
-// user's whose process is gone.
+// user's (any, for root, whose writer gave them the file's owner) whose process is gone.
 void RemoveLeftovers(int dir, const std::string& prefix) {
     const int listing = OpenAtRetrying(dir, ".", O_RDONLY | O_DIRECTORY);
     if (listing < 0)
@@ -94,7 +98,7 @@ void RemoveLeftovers(int dir, const std::string& prefix) {
             continue;
         struct stat st {};
         if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == ::geteuid())
+            (st.st_uid == ::geteuid() || ::geteuid() == 0))
             ::unlinkat(dir, entry->d_name, 0);
     }
     ::closedir(entries);

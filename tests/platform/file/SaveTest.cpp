@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <variant>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "FileTesting.h"
@@ -269,23 +275,51 @@ TEST_F(SaveTest, TheTemporaryNameFitsWhereverTheNameFits) {
     }
 }
 
+// Makes linkat of a descriptor (AT_EMPTY_PATH) fail in this process, as kernels before 6.10 refuse
+// it to users without CAP_DAC_READ_SEARCH.
+bool RefuseLinkingDescriptors() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, AT_EMPTY_PATH, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOENT),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 TEST_F(SaveTest, WithoutProcTheNewFileTakesANameOfItsOwn) {
     if (!IsRoot())
         GTEST_SKIP() << "hiding /proc needs root";
-    for (const uid_t saver : {uid_t(0), kUser}) {
-        SCOPED_TRACE(saver);
-        const fs::path folder = dir / ("by" + std::to_string(saver));
+    struct Case {
+        const char* name;
+        uid_t saver; // 0: root
+        bool descriptorsUnlinkable;
+    };
+    const Case cases[] = {
+        {"root", 0, false},
+        {"a user", kUser, false},
+        {"a user whom the kernel refuses to link a descriptor", kUser, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name;
         WriteBytes(folder / "memo.txt", "old");
-        ::chown(folder.c_str(), saver, saver);
-        ::chown((folder / "memo.txt").c_str(), saver, saver);
+        ::chown(folder.c_str(), c.saver, c.saver);
+        ::chown((folder / "memo.txt").c_str(), c.saver, c.saver);
         const int status = InChild([&] {
             // /proc hidden for this process alone, as in a chroot without it.
             if (::unshare(CLONE_NEWNS) != 0 ||
                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                 ::mount("tmpfs", "/proc", "tmpfs", 0, "size=4k") != 0)
                 return 98;
-            if (saver != 0 && !BecomeUser(saver, saver))
+            if (c.saver != 0 && !BecomeUser(c.saver, c.saver))
                 return 99;
+            if (c.descriptorsUnlinkable && !RefuseLinkingDescriptors())
+                return 97;
             return Outcome(Save(folder / "memo.txt", "new")) == "saved" ? 0 : 1;
         });
         EXPECT_EQ(status, 0);

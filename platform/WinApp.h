@@ -126,6 +126,9 @@ void AfxEnableControlContainer();
 
 // String nID of the running application, or the fallback where it has none.
 CString AfxLoadString(UINT nID, std::string_view fallback = {});
+// String nIDS with every "%1" replaced by lpsz1 (and "%2" by lpsz2).
+void AfxFormatString1(CString& rString, UINT nIDS, std::string_view lpsz1);
+void AfxFormatString2(CString& rString, UINT nIDS, std::string_view lpsz1, std::string_view lpsz2);
 
 // A modal message box captioned with the application name.
 int AfxMessageBox(std::string_view text, UINT nType = MB_OK);

@@ -202,7 +202,8 @@ void AppServices::NoteRecoveryFiles() {
     auto* bar = frame && frame->StatusBar()
                     ? qobject_cast<QStatusBar*>(frame->StatusBar()->Widget())
                     : nullptr;
-    if (!bar)
+    // A note about the file just opened goes first: this one comes back at every start.
+    if (!bar || !bar->currentMessage().isEmpty())
         return;
     const std::vector<std::filesystem::path> folders = RecoveryFolders();
     const auto folder = std::find_if(folders.begin(), folders.end(),

@@ -67,7 +67,8 @@ public:
     // a text the user chose not to save is not kept afterwards. False when the user cancels,
     // which asks the session manager to cancel the ending.
     bool CommitSession(const std::function<bool()>& allowsInteraction);
-    // One line in the main frame's status bar when recovery files of earlier runs exist.
+    // One line in the main frame's status bar when recovery files of earlier runs exist, unless
+    // a message is shown there already.
     void NoteRecoveryFiles();
 
 private:

@@ -12,6 +12,7 @@
 #include "platform/qt/Icons.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RunningResources.h"
+#include "platform/qt/StatusBarNative.h"
 #include "platform/qt/WindowClasses.h"
 
 using namespace platform::native;
@@ -134,6 +135,12 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI) {
     if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(nID, nCode, pCmdUI))
         return TRUE;
     return FALSE;
+}
+
+void CFrameWnd::SetMessageText(std::string_view text) {
+    if (FrameNative* native = FrameNativeOf(this))
+        if (StatusBarNative* bar = native->StatusBar())
+            bar->ShowMessage(ToQString(text));
 }
 
 CView* CFrameWnd::GetActiveView() const {

@@ -460,6 +460,25 @@ CString AfxLoadString(UINT nID, std::string_view fallback) {
     return CString(text ? *text : fallback);
 }
 
+void AfxFormatString2(CString& rString, UINT nIDS, std::string_view lpsz1, std::string_view lpsz2) {
+    const std::string format = AfxLoadString(nIDS).Bytes();
+    std::string text;
+    text.reserve(format.size() + lpsz1.size() + lpsz2.size());
+    // No trail byte of code page 932 is "%", "1" or "2" (they lie below 0x40).
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char next = i + 1 < format.size() ? format[i + 1] : '\0';
+        if (format[i] == '%' && (next == '1' || next == '2'))
+            text += format[++i] == '1' ? lpsz1 : lpsz2;
+        else
+            text += format[i];
+    }
+    rString = CString(std::move(text));
+}
+
+void AfxFormatString1(CString& rString, UINT nIDS, std::string_view lpsz1) {
+    AfxFormatString2(rString, nIDS, lpsz1, {});
+}
+
 int AfxMessageBox(std::string_view text, UINT nType) {
     CWinApp* app = AfxGetApp();
     if (!app)

@@ -174,7 +174,7 @@ struct TestSession::Impl {
     bool ownsConfigHome = false;
     bool started = false;
     bool failDesktopServices = false;
-    QPointer<QToolButton> hovered;
+    QPointer<QWidget> hovered; // a toolbar button or a status-bar pane
 };
 
 TestSession::TestSession(const res::ResourceSet& resources, std::filesystem::path configHome)
@@ -529,17 +529,33 @@ std::string TestSession::StatusBarText(int nPane) const {
     return frame && frame->StatusBar() ? Utf8(frame->StatusBar()->PaneText(nPane)) : std::string();
 }
 
-void TestSession::HoverToolbarButton(UINT nID) {
-    if (QToolButton* last = m_impl->hovered) {
+namespace {
+
+// The pointer leaves what it rested on and rests on widget (none: nowhere).
+void Hover(QPointer<QWidget>& hovered, QWidget* widget) {
+    if (QWidget* last = hovered) {
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(last, &leave);
     }
-    m_impl->hovered = nID ? ToolbarButton(nID) : nullptr;
-    if (QToolButton* button = m_impl->hovered) {
-        const QPointF at(button->width() / 2.0, button->height() / 2.0);
-        QEnterEvent enter(at, at, button->mapToGlobal(at));
-        QCoreApplication::sendEvent(button, &enter);
+    hovered = widget;
+    if (widget) {
+        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+        QEnterEvent enter(at, at, widget->mapToGlobal(at));
+        QCoreApplication::sendEvent(widget, &enter);
     }
+}
+
+} // namespace
+
+void TestSession::HoverToolbarButton(UINT nID) {
+    Hover(m_impl->hovered, nID ? ToolbarButton(nID) : nullptr);
+    Pump();
+}
+
+void TestSession::HoverStatusBarPane(int nPane) {
+    FrameNative* frame = MainFrameNative();
+    Hover(m_impl->hovered,
+          frame && frame->StatusBar() ? frame->StatusBar()->PaneWidget(nPane) : nullptr);
     Pump();
 }
 
@@ -576,6 +592,12 @@ bool TestSession::ToolbarButtonEnabled(UINT nID) const {
 std::string TestSession::ToolbarButtonTooltip(UINT nID) const {
     QToolButton* button = ToolbarButton(nID);
     return button ? Utf8(button->toolTip()) : std::string();
+}
+
+std::string TestSession::StatusBarPaneTooltip(int nPane) const {
+    FrameNative* frame = MainFrameNative();
+    QWidget* pane = frame && frame->StatusBar() ? frame->StatusBar()->PaneWidget(nPane) : nullptr;
+    return pane ? Utf8(pane->toolTip()) : std::string();
 }
 
 std::string TestSession::ToolbarButtonAccessibleName(UINT nID) const {

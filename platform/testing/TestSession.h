@@ -78,6 +78,8 @@ public:
     // The pointer rests on the command's toolbar button (0: leaves it), or its menu item is
     // highlighted: what the status bar shows then.
     void HoverToolbarButton(UINT nID);
+    // The pointer rests on status-bar pane nPane (-1: leaves it).
+    void HoverStatusBarPane(int nPane);
     void HighlightMenuItem(UINT nID);
 
     void SetClipboardText(std::string_view utf8);
@@ -101,7 +103,8 @@ public:
     bool MenuItemEnabled(UINT nID) const;
     bool MenuItemChecked(UINT nID) const;
     bool ToolbarButtonEnabled(UINT nID) const;
-    std::string ToolbarButtonTooltip(UINT nID) const; // UTF-8; empty for none
+    std::string ToolbarButtonTooltip(UINT nID) const;  // UTF-8; empty for none
+    std::string StatusBarPaneTooltip(int nPane) const; // UTF-8; empty for none
     // The colours a static control paints its text and background with.
     COLORREF StaticTextColour(const CWnd& wnd) const;
     COLORREF StaticBackgroundColour(const CWnd& wnd) const;

@@ -1,7 +1,7 @@
 // Opening and saving files through the running application: exact bytes, the failures a user
 // meets, the save prompt, the titles.
 
-#include "tests/support/AppTest.h"
+#include "tests/support/FileAppTest.h"
 #include "tests/support/Files.h"
 #include "tests/support/Tmpfs.h"
 
@@ -21,24 +21,8 @@ namespace fs = std::filesystem;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
-class DocumentTest : public AppTest {
+class DocumentTest : public FileAppTest {
 protected:
-    void SetUp() override {
-        Start();
-        dir = session.ConfigHome() / "files";
-        fs::create_directories(dir);
-    }
-
-    // Opens the file through File, Open, as a user would.
-    void Open(const fs::path& path) {
-        session.Dialogs().paths.push_back(path.string());
-        ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_OPEN));
-        session.Pump();
-    }
-    void Save() {
-        ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_SAVE));
-        session.Pump();
-    }
     CDocument& Doc() { return *View().GetDocument(); }
     std::string Title() { return session.WindowText(Frame()); }
     // The texts of the message boxes and the kinds of the other dialogs asked, in order.
@@ -56,7 +40,6 @@ protected:
         return tmpfs.Mount(dir / name, options);
     }
 
-    fs::path dir;
     Tmpfs tmpfs;
 };
 
@@ -120,8 +103,12 @@ TEST_F(DocumentTest, KernelFilesOpenWithWhatTheyHold) {
             continue;
         Open(kernelFile);
         EXPECT_EQ(Asked(), std::vector<std::string>{"open "});
-        EXPECT_EQ(Text(), ReadBytes(kernelFile));
-        EXPECT_EQ(HalfLabel(), "半角= " + std::to_string(ReadBytes(kernelFile).size()));
+        // Their LF line ends come in as the editor's CR LF.
+        std::string text;
+        for (const char c : ReadBytes(kernelFile))
+            text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        EXPECT_EQ(Text(), text);
+        EXPECT_EQ(HalfLabel(), "半角= " + std::to_string(text.size()));
     }
 }
 

@@ -2,8 +2,9 @@
 # Opens a Japanese file named on the command line on a real X server, reads its count on the
 # labels as a screen reader does, types into it and saves it with Ctrl+S, which keeps the file's
 # ACL and attributes; a file another program changed meanwhile is replaced only after a question,
-# which No answers; then, under a file size limit (ulimit -f), a save that cannot be written is
-# reported and the editor goes on with the file as it was.
+# which No answers; the same save for a UTF-8 draft with LF line ends, which stays UTF-8 with LF;
+# then, under a file size limit (ulimit -f), a save that cannot be written is reported and the
+# editor goes on with the file as it was.
 set -euo pipefail
 ranvel=$1
 . "$(dirname "$0")/xvfb.sh"
@@ -22,8 +23,10 @@ wait_for_bytes() { # file expected-hex
 }
 click_text() { # window
     eval "$(xdotool getwindowgeometry --shell "$1")"
-    # --sync waits until the pointer has moved, which it never does when it is there already.
-    xdotool mousemove 0 0 mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+    # Off the middle first: --sync waits for a motion, which a pointer already there never makes
+    # (the next window opens where the last one was).
+    xdotool mousemove "$X" "$Y"
+    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
     sleep 0.3
 }
 
@@ -68,6 +71,21 @@ wait_for_bytes "$work/file.txt" 93fa967b8cea0d0a61626382a0746865697273
 click_text "$win"
 exit_from_menu n
 grep -q 'File1' "$XDG_CONFIG_HOME/ranvel/user.hive" || fail "no recent file stored"
+
+# 日本語 and a line break in UTF-8 with LF, as a Linux editor writes it. (No labels read here:
+# AT-SPI still lists the editor that has just ended, and asking it takes seconds.)
+printf '\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n' >"$work/draft.txt"
+"$ranvel" "$work/draft.txt" >"$work/app.log" 2>&1 &
+app=$!
+win=$(window_named '^draft.txt - カウンテラ$')
+click_text "$win"
+xdotool key ctrl+End
+xdotool type --delay 150 'あ'
+sleep 0.3
+xdotool key Return ctrl+s
+wait_for_bytes "$work/draft.txt" e697a5e69cace8aa9e0ae381820a
+[ -n "${SMOKE_SHOTS:-}" ] && import -window root "$SMOKE_SHOTS/utf8.png"
+exit_from_menu
 
 # A file size limit of 1 KiB: saving 4 KiB fails with EFBIG instead of killing the editor.
 head -c 4000 /dev/zero | tr '\0' 'z' >"$work/big.txt"

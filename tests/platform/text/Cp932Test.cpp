@@ -239,4 +239,37 @@ TEST(Cp932Utf8, RefusesWhatTheCodePageLacksAndIllFormedUtf8) {
     }
 }
 
+TEST(Cp932Utf8, ExactConversionsSayWhereTheyStop) {
+    struct Case {
+        const char* name;
+        std::string_view utf8;
+        std::size_t took;
+        std::string_view bytes;
+    };
+    const Case cases[] = {
+        {"Japanese and line breaks", "停止\r\nする\n", 15,
+         "\x92\xE2\x8E\x7E\r\n\x82\xB7\x82\xE9\n"},
+        {"wave dash comes back as another character", "a\u301Cb", 1, "a"},
+        {"em dash has no exact code", "\u2014", 0, ""},
+        {"IBM kanji", "\u7E8A", 3, "\xFA\x5C"},
+        {"NEC-selected kanji by its selector", "\u7E8A\uFE00", 6, "\xED\x40"},
+        {"selector the character lacks", "\u2252\uFE01", 3, "\x81\xE0"},
+        {"emoji", "ab\U0001F600", 2, "ab"},
+        {"marker", "\uF741", 0, ""},
+        {"ill-formed", "a\xE3\x81", 1, "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = "<";
+        EXPECT_EQ(cp932::AppendFromUtf8Exactly(c.utf8, bytes), c.took);
+        EXPECT_EQ(Hex(bytes), Hex("<" + std::string(c.bytes)));
+    }
+    std::string utf8 = "<";
+    EXPECT_EQ(cp932::AppendUtf8("\x82\xA0"
+                                "a\x82\x40",
+                                utf8),
+              3u);
+    EXPECT_EQ(utf8, "<あa");
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 // Opening and saving a 1,048,575-byte Japanese file in the running editor, beside a bare
 // QPlainTextEdit given the same text and a bare QSaveFile writing the same bytes; the same for a
-// file of that size in UTF-8 with LF line ends, which the editor converts both ways; and the
-// resident memory of the editor holding the code page 932 file beside an empty one.
+// file of that size in UTF-8 with LF line ends, which the editor converts both ways; a save onto a
+// file with a second link, which is written in place; and the resident memory of the editor
+// holding the code page 932 file beside an empty one.
 // Run: build/bench/bench_files (a Release build; the offscreen platform is chosen here).
 
 #include <benchmark/benchmark.h>
@@ -142,6 +143,24 @@ void SaveUtf8LfFromTheEditor(benchmark::State& state, Files& f) {
     SaveFrom(state, f, "a-utf8.txt");
 }
 
+// The same text saved onto a file with a second link, which is written in place: its old bytes
+// go to a private copy first.
+void SaveInPlaceFromTheEditor(benchmark::State& state, Files& f) {
+    const fs::path file = f.folder / "linked.txt";
+    std::ofstream(file, std::ios::binary)
+        .write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+    fs::remove(f.folder / "linked-too.txt");
+    fs::create_hard_link(file, f.folder / "linked-too.txt");
+    theApp.OpenDocumentFile((f.folder / "a.txt").c_str());
+    CDocument& doc = *theApp.m_pView->GetDocument();
+    for (auto _ : state)
+        if (!doc.OnSaveDocument(file.c_str()))
+            state.SkipWithError("the save failed");
+    if (fs::file_size(f.folder / "linked-too.txt") != CEditView::nMaxSize ||
+        fs::hard_link_count(file) != 2)
+        state.SkipWithError("the other link does not hold the text");
+}
+
 void WriteWithABareSaveFile(benchmark::State& state, Files& f) {
     const QString file = QFile::decodeName((f.folder / "bare.txt").c_str());
     for (auto _ : state) {
@@ -200,6 +219,9 @@ int main(int argc, char** argv) {
                                      std::ref(files))
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("SaveFromTheEditor", SaveFromTheEditor, std::ref(files))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("SaveInPlaceFromTheEditor", SaveInPlaceFromTheEditor,
+                                     std::ref(files))
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("WriteWithABareSaveFile", WriteWithABareSaveFile,
                                      std::ref(files))

@@ -128,3 +128,7 @@ void CranvelDoc::OnUpdateIndicatorForm(CCmdUI* pCmdUI) {
     }
     pCmdUI->SetText(text.View());
 }
+
+BOOL CranvelDoc::ConfirmReplaceChanged(const std::string& path) {
+    return AfxFileMessageBox(IDS_FILE_CHANGED, path, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}

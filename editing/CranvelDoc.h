@@ -9,6 +9,8 @@ class CranvelDoc : public CDocument {
 public:
     void Serialize(CArchive& ar) override;
     BOOL OnNewDocument() override;
+    // Asks before Save replaces what another program wrote.
+    BOOL ConfirmReplaceChanged(const std::string& path) override;
     BOOL OnOpenDocument(const char* lpszPathName) override;
     // The form the file had; Save and Save As write it again.
     const textform::Form& GetForm() const { return m_form; }

@@ -3,9 +3,13 @@
 
 #include "platform/Document.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include "platform/Archive.h"
 #include "platform/FileErrors.h"
 #include "platform/FrameWnd.h"
+#include "platform/RecoveryFile.h"
 #include "platform/View.h"
 #include "platform/WinApp.h"
 #include "platform/text/Cp932.h"
@@ -15,8 +19,25 @@ UINT FileErrorString(textfile::Cause cause) {
            static_cast<UINT>(textfile::Cause::Generic);
 }
 
+// Named after the file the failure concerns: the document's, or the copy of its old bytes.
 void ReportFileError(const textfile::Failure& failure, const std::string& path) {
-    AfxFileMessageBox(FileErrorString(failure.cause), path, MB_OK | MB_ICONEXCLAMATION);
+    AfxFileMessageBox(FileErrorString(failure.cause), failure.where.empty() ? path : failure.where,
+                      MB_OK | MB_ICONEXCLAMATION);
+    if (!failure.keptCopy.empty())
+        std::fprintf(stderr, "ranvel: %s may be damaged; its former contents are kept in %s\n",
+                     path.c_str(), failure.keptCopy.c_str());
+}
+
+// The old bytes of a file about to be written in place, kept in a private file among the
+// recovered texts until the save is done.
+std::variant<std::string, textfile::Failure> KeepOldBytes(const std::string& path,
+                                                          std::string_view bytes) {
+    const platform::RecoveryWrite kept = platform::WriteRecoveryFile(
+        platform::RecoveryFolders(), textfile::FileNameOf(path), std::time(nullptr), bytes);
+    if (!kept.file.empty())
+        return kept.file.string();
+    return textfile::Failure{
+        textfile::CauseOfErrno(kept.osError), kept.osError, kept.failed.string(), {}};
 }
 
 namespace {
@@ -58,6 +79,7 @@ const MessageMap* CDocument::GetThisMessageMap() {
 BOOL CDocument::OnNewDocument() {
     DeleteContents();
     m_strPathName.clear();
+    m_fileIdentity.reset();
     SetModifiedFlag(FALSE);
     return TRUE;
 }
@@ -84,6 +106,7 @@ BOOL CDocument::OnOpenDocument(const char* lpszPathName) {
         return FALSE;
     }
     SetModifiedFlag(FALSE);
+    m_fileIdentity = file.FileIdentity();
     return TRUE;
 }
 
@@ -96,12 +119,35 @@ BOOL CDocument::OnSaveDocument(const char* lpszPathName) {
         ReportArchiveFailure(ar, path, AFX_IDS_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
-    if (auto failure = textfile::Replace(path, ar.Stored())) {
+    textfile::SaveOptions options;
+    // The document's own file is replaced only while it is what the document read or saved.
+    if (m_fileIdentity && path == m_strPathName)
+        options.expected = &*m_fileIdentity;
+    options.keepCopy = [&](std::string_view old) { return KeepOldBytes(path, old); };
+    textfile::SaveResult saved = textfile::Save(path, ar.Stored(), options);
+    if (std::holds_alternative<textfile::Changed>(saved)) {
+        if (!ConfirmReplaceChanged(path))
+            return FALSE;
+        options.expected = nullptr;
+        saved = textfile::Save(path, ar.Stored(), options);
+    }
+    if (const auto* failure = std::get_if<textfile::Failure>(&saved)) {
         ReportFileError(*failure, path);
         return FALSE;
     }
+    m_fileIdentity = std::get<textfile::Identity>(saved);
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+bool CDocument::HoldsFile(const std::string& path) const {
+    if (!m_fileIdentity)
+        return false;
+    // Only while the document's own name still leads to that file: once it is gone, another
+    // file may have been given its inode.
+    const auto own = textfile::IdentityOf(m_strPathName);
+    const auto now = textfile::IdentityOf(path);
+    return own && now && own->IsSameFile(*m_fileIdentity) && now->IsSameFile(*m_fileIdentity);
 }
 
 void CDocument::SetPathName(const char* lpszPathName) {

@@ -1,5 +1,6 @@
 #include "platform/RecoveryFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -55,10 +56,34 @@ std::optional<fs::path> RecoveryFolder() {
     return std::nullopt;
 }
 
+std::vector<fs::path> RecoveryFolders() {
+    std::vector<fs::path> folders;
+    const auto add = [&](fs::path folder) {
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+    };
+    if (auto state = RecoveryFolder())
+        add(*state);
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
+        add(fs::path(runtime) / "ranvel");
+    if (const auto home = posix::HomeFolder())
+        add(*home / "ranvel-recovered");
+    return folders;
+}
+
 RecoveryWrite WriteRecoveryFile(const fs::path& folder, std::string_view name, std::time_t when,
                                 std::string_view bytes) {
+    const auto failed = [](const fs::path& where, int err) {
+        return RecoveryWrite{{}, where.string() + ": " + std::strerror(err), where, err};
+    };
     if (!posix::MakePrivateFolders(folder))
-        return {{}, folder.string() + ": " + std::strerror(errno)};
+        return failed(folder, errno);
+    // Another user's folder is no place for the user's text.
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return failed(folder, errno);
+    if (st.st_uid != ::geteuid())
+        return failed(folder, EACCES);
     const std::string base = FileNamePart(name) + "." + Stamp(when);
     for (int n = 1; n < 100; ++n) {
         // A second ending within the same second gets a number of its own.
@@ -72,7 +97,7 @@ RecoveryWrite WriteRecoveryFile(const fs::path& folder, std::string_view name, s
         if (!fd && errno == EEXIST)
             continue;
         if (!fd)
-            return {{}, file.string() + ": " + std::strerror(errno)};
+            return failed(file, errno);
         // The mode exactly, whatever the umask.
         errno = 0;
         bool ok = ::fchmod(fd.Get(), 0600) == 0 && posix::WriteAll(fd.Get(), bytes) &&
@@ -81,12 +106,27 @@ RecoveryWrite WriteRecoveryFile(const fs::path& folder, std::string_view name, s
         ok = fd.Close() && ok;
         if (!ok) {
             ::unlink(file.c_str());
-            return {{}, file.string() + ": " + std::strerror(error ? error : EIO)};
+            return failed(file, error ? error : EIO);
         }
         posix::SyncFolder(folder.string());
-        return {file, {}};
+        return {file, {}, {}, 0};
     }
-    return {{}, (folder / base).string() + ": " + std::strerror(EEXIST)};
+    return failed(folder / base, EEXIST);
+}
+
+RecoveryWrite WriteRecoveryFile(std::span<const fs::path> folders, std::string_view name,
+                                std::time_t when, std::string_view bytes) {
+    RecoveryWrite first{{}, "no place for it", {}, ENOENT};
+    for (const fs::path& folder : folders) {
+        RecoveryWrite written = WriteRecoveryFile(folder, name, when, bytes);
+        if (!written.file.empty())
+            return written;
+        if (first.failed.empty())
+            first = std::move(written);
+        else
+            first.error += "; " + written.error;
+    }
+    return first;
 }
 
 std::size_t CountRecoveryFiles(const fs::path& folder) {

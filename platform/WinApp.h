@@ -52,6 +52,9 @@ public:
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
     CDocument* OpenDocumentFile(const char* lpszFileName);
+    // Whether the last OpenDocumentFile that gave null did so because the user cancelled the
+    // save prompt before it.
+    bool LastOpenCancelled() const;
 
     BOOL OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI) override;
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }

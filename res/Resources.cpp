@@ -261,6 +261,8 @@ constexpr StringEntry kStrings[] = {
      Text<"改行を CR LF にすると %1 バイトを超えるため、改行はそのままにしました">()},
     {IDS_UTF8_UNWRITABLE, Text<"%1 行目に文字でないバイトがあるため、UTF-8 では保存できません。"
                                "そのバイトを消してから保存してください。">()},
+    {IDS_FILE_CHANGED, "%1 has been changed by another program since it was opened. Replace it "
+                       "with this text?"},
     {IDR_MAINFRAME, Text<"カウンテラ\n\nranvel\n\n\nranvel.Document\nranvel.Document">()},
     // No line break: Copy All has a prompt but no tooltip.
     {ID_EDIT_COPY_ALL, Text<"すべてを選択して、クリップボードにコピー">()},

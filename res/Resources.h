@@ -37,6 +37,9 @@ inline constexpr UINT IDS_KEPT_STRAY_CR = 108;
 inline constexpr UINT IDS_KEPT_TOO_LONG_WITH_CR_LF = 109;
 // A UTF-8 document whose text holds a byte that is no character, on line %1.
 inline constexpr UINT IDS_UTF8_UNWRITABLE = 110;
+// Asked before Save replaces a file that another program changed since it was opened; "%1" is
+// its path.
+inline constexpr UINT IDS_FILE_CHANGED = 111;
 
 // Select the whole text and copy it: the program's own command.
 inline constexpr UINT ID_EDIT_COPY_ALL = 32779;

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -164,16 +165,12 @@ void AppServices::KeepUnsavedText() {
     // Kept already, or the user has just said to discard it.
     if (m_settled && *m_settled == text.View())
         return;
-    const std::optional<std::filesystem::path> folder = RecoveryFolder();
-    if (!folder) {
-        std::fprintf(stderr, "ranvel: the unsaved text could not be kept: no home folder\n");
-        return;
-    }
     const CString title = doc->GetTitle();
     const QByteArray name =
         QFile::encodeName(ToQString(title.IsEmpty() ? "Untitled" : title.View()));
+    // The state folder first; a full disk there sends the text to the next place.
     const RecoveryWrite written =
-        WriteRecoveryFile(*folder, name.toStdString(), std::time(nullptr), text.View());
+        WriteRecoveryFile(RecoveryFolders(), name.toStdString(), std::time(nullptr), text.View());
     if (written.file.empty()) {
         std::fprintf(stderr, "ranvel: the unsaved text could not be kept: %s\n",
                      written.error.c_str());
@@ -228,10 +225,14 @@ QStatusBar* AppServices::MainStatusBar() const {
 }
 
 void AppServices::NoteRecoveryFiles() {
-    const std::optional<std::filesystem::path> folder = RecoveryFolder();
     QStatusBar* bar = MainStatusBar();
     // A note about the file just opened goes first: this one comes back at every start.
-    if (!folder || !bar || !bar->currentMessage().isEmpty() || CountRecoveryFiles(*folder) == 0)
+    if (!bar || !bar->currentMessage().isEmpty())
+        return;
+    const std::vector<std::filesystem::path> folders = RecoveryFolders();
+    const auto folder = std::find_if(folders.begin(), folders.end(),
+                                     [](const auto& f) { return CountRecoveryFiles(f) != 0; });
+    if (folder == folders.end())
         return;
     QString shown = QFile::decodeName(QByteArray::fromStdString(folder->string()));
     const QString home = QDir::homePath();

@@ -259,6 +259,8 @@ void CFrameWnd::OnDropFiles(std::span<const std::string> paths) {
     CWinApp* app = AfxGetApp();
     if (!app)
         return;
+    // A Cancel to the save prompt ends the whole drop, not only its first file.
     for (const std::string& path : paths)
-        app->OpenDocumentFile(path.c_str());
+        if (!app->OpenDocumentFile(path.c_str()) && app->LastOpenCancelled())
+            return;
 }

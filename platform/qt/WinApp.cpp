@@ -196,12 +196,14 @@ BOOL CWinApp::InitInstance() {
 
 int CWinApp::ExitInstance() {
     if (m_bStdProfileLoaded) {
-        for (std::size_t i = 0; i < m_nMaxMRU; ++i) {
-            if (i < m_recentFiles.size())
-                WriteProfileString(kRecentFileSection, RecentEntryName(i), m_recentFiles[i]);
-            else
-                DeleteProfileValue(kRecentFileSection, RecentEntryName(i));
-        }
+        // The whole list in one change: copies of the program ending together leave one
+        // program's list, never a mix.
+        std::vector<AppProfile::Entry> entries;
+        for (std::size_t i = 0; i < m_nMaxMRU; ++i)
+            entries.push_back({RecentEntryName(i), i < m_recentFiles.size()
+                                                       ? std::optional(m_recentFiles[i])
+                                                       : std::nullopt});
+        m_pProfile->WriteProfileStrings(kRecentFileSection, entries);
         if (m_nPreviewPages != 0)
             WriteProfileInt(kSettingsSection, kPreviewPages, m_nPreviewPages);
         m_bStdProfileLoaded = false;
@@ -344,14 +346,12 @@ CDocument* CWinApp::OpenDocumentFile(const char* lpszFileName) {
     std::string name = lpszFileName;
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
         name = name.substr(1, name.size() - 2);
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(name, ec);
-    if (!ec)
-        name = full.lexically_normal().string();
+    // ".." is the kernel's to resolve: after a link to a folder it is not the folder before it.
+    name = textfile::FullPath(name);
     CDocTemplate& docTemplate = *m_templates.front();
-    // The file that is open already: its window comes to the front, nothing is read or asked.
-    if (CDocument* open = docTemplate.GetOnlyDocument();
-        open && !open->GetPathName().empty() && textfile::SameFile(open->GetPathName(), name)) {
+    // The file that is open already: its window comes to the front, nothing is read or asked. A
+    // name that leads to another file now (a link pointed elsewhere) opens that file.
+    if (CDocument* open = docTemplate.GetOnlyDocument(); open && open->HoldsFile(name)) {
         if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
             frame->ActivateFrame();
         return open;
@@ -425,8 +425,12 @@ void CWinApp::OnOpenRecentFile(UINT nID) {
         return;
     const std::string path = m_recentFiles[i];
     // A file that cannot be opened leaves the list; an open the user cancelled does not.
-    if (!OpenDocumentFile(path.c_str()) && !m_templates.front()->LastOpenCancelled())
+    if (!OpenDocumentFile(path.c_str()) && !LastOpenCancelled())
         std::erase(m_recentFiles, path);
+}
+
+bool CWinApp::LastOpenCancelled() const {
+    return !m_templates.empty() && m_templates.front()->LastOpenCancelled();
 }
 
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {

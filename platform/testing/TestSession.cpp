@@ -195,6 +195,7 @@ TestSession::TestSession(const res::ResourceSet& resources, std::filesystem::pat
     // Before anything can touch the profile store or the recovery files.
     setenv("XDG_CONFIG_HOME", m_configHome.c_str(), 1);
     setenv("XDG_STATE_HOME", StateHome().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", RuntimeHome().c_str(), 1);
     EnsureApplication();
 }
 
@@ -215,6 +216,7 @@ BOOL TestSession::Start(std::vector<std::string> args) {
     Close();
     setenv("XDG_CONFIG_HOME", m_configHome.c_str(), 1);
     setenv("XDG_STATE_HOME", StateHome().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", RuntimeHome().c_str(), 1);
     args.insert(args.begin(), "ranvel");
     app->BeginSession(m_impl->resources, std::move(args));
     app->SetDialogResponder(&m_dialogs);
@@ -367,8 +369,10 @@ void TestSession::DropFiles(const std::vector<std::string>& paths, CWnd* over,
                             const std::vector<std::string>& otherUrls) {
     QMimeData data;
     QList<QUrl> urls;
+    // As file managers send them: the path's bytes percent-encoded, whatever they are.
     for (const std::string& path : paths)
-        urls.append(QUrl::fromLocalFile(FromPath(path)));
+        urls.append(QUrl::fromEncoded(
+            "file://" + QByteArray::fromStdString(path).toPercentEncoding("/"), QUrl::StrictMode));
     for (const std::string& url : otherUrls)
         urls.append(QUrl(QString::fromStdString(url)));
     data.setUrls(urls);

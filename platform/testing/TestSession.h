@@ -23,12 +23,13 @@ class TestSession {
 public:
     // Makes sure one offscreen QApplication exists; configHome empty: a fresh temporary
     // XDG_CONFIG_HOME for this session (kept on disk until the session ends). XDG_STATE_HOME is
-    // its folder "state".
+    // its folder "state", XDG_RUNTIME_DIR its folder "runtime".
     explicit TestSession(const res::ResourceSet& resources, std::filesystem::path configHome = {});
     ~TestSession(); // closes the application if it still runs
 
     const std::filesystem::path& ConfigHome() const { return m_configHome; }
     std::filesystem::path StateHome() const { return m_configHome / "state"; }
+    std::filesystem::path RuntimeHome() const { return m_configHome / "runtime"; }
     ScriptedDialogs& Dialogs() { return m_dialogs; }
 
     // InitInstance of the one CWinApp, with args after the program name, then what the program

@@ -174,6 +174,21 @@ TEST_F(ShellTest, DroppedFilesOpenOneAfterAnotherAndTheLastStays) {
     EXPECT_EQ(Text(), "a");
     EXPECT_FALSE(session.DropText("dropped", View()));
     EXPECT_EQ(Text(), "a");
+
+    // Cancel to the save prompt ends the whole drop.
+    Type("typed ");
+    session.Dialogs().asked.clear();
+    session.Dialogs().answers = {IDCANCEL};
+    session.DropFiles({b.string(), c.string(), a.string()});
+    EXPECT_EQ(session.Dialogs().asked.size(), 1u);
+    EXPECT_EQ(Text(), "typed a");
+
+    // A name that is no UTF-8 arrives percent-encoded and is opened by its bytes.
+    const fs::path odd = File("caf\xE9-\xFF.txt", "odd");
+    session.Dialogs().answers = {IDNO};
+    session.DropFiles({odd.string()});
+    EXPECT_EQ(Text(), "odd");
+    EXPECT_EQ(View().GetDocument()->GetPathName(), odd.string());
 }
 
 TEST_F(ShellTest, RegisterAndUnregisterEndAtOnceAndWriteNothingBack) {

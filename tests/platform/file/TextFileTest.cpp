@@ -1,4 +1,4 @@
-// The document's file on real file systems: what is read, what a failed write leaves behind.
+// Reading a document's file on real file systems, the causes of failures, and what names a file.
 
 #include <gtest/gtest.h>
 
@@ -21,25 +21,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "FileTesting.h"
 #include "platform/file/TextFile.h"
 #include "tests/support/Files.h"
-#include "tests/support/Tmpfs.h"
 
-namespace fs = std::filesystem;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 using textfile::Cause;
 
 namespace {
-
-// The names in a folder, to see that nothing was left behind.
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::variant<std::string, textfile::Failure> Load(const fs::path& path) {
     auto opened = textfile::Reader::Open(path.string());
@@ -59,42 +49,7 @@ Cause CauseOf(const std::variant<std::string, textfile::Failure>& result) {
     return failure ? failure->cause : Cause::Generic;
 }
 
-// Runs body in a child process and gives its exit status (-signal when a signal ended it).
-template <class F> int InChild(F body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-
-bool IsRoot() {
-    return ::geteuid() == 0;
-}
-
-class TextFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ranvel-file-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        tmpfs.reset();
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
-    // A tmpfs of the given size at dir/name; false (with the test skipped) where none can be
-    // mounted.
-    bool MountTmpfs(const std::string& name, const char* options) {
-        return tmpfs->Mount(dir / name, options);
-    }
-    fs::path dir;
-    std::optional<Tmpfs> tmpfs{std::in_place};
-};
+using TextFileTest = FileTest;
 
 TEST_F(TextFileTest, ReadsEveryByteAsItStands) {
     struct Case {
@@ -167,203 +122,25 @@ TEST_F(TextFileTest, FollowsLinksToRead) {
     EXPECT_EQ(std::get<std::string>(Load(dir / "link")), "through the link");
 }
 
-TEST_F(TextFileTest, ReplacesKeepingModeAndLinks) {
-    WriteBytes(dir / "f", "old");
-    fs::permissions(dir / "f", fs::perms(0640));
-    ASSERT_EQ(textfile::Replace((dir / "f").string(), "new bytes"), std::nullopt);
-    EXPECT_EQ(ReadBytes(dir / "f"), "new bytes");
-    EXPECT_EQ(fs::status(dir / "f").permissions(), fs::perms(0640));
-
-    fs::create_symlink("f", dir / "link");
-    ASSERT_EQ(textfile::Replace((dir / "link").string(), "via the link"), std::nullopt);
-    EXPECT_TRUE(fs::is_symlink(dir / "link"));
-    EXPECT_EQ(ReadBytes(dir / "f"), "via the link");
-
-    // A link to a file that is not there yet makes that file.
-    fs::create_symlink("made", dir / "dangling");
-    ASSERT_EQ(textfile::Replace((dir / "dangling").string(), "made"), std::nullopt);
-    EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
-    EXPECT_EQ(ReadBytes(dir / "made"), "made");
-
-    // A new file gets the mode any new file gets.
-    const mode_t mask = ::umask(022);
-    ASSERT_EQ(textfile::Replace((dir / "fresh").string(), "x"), std::nullopt);
-    ::umask(mask);
-    EXPECT_EQ(fs::status(dir / "fresh").permissions(), fs::perms(0644));
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{"dangling", "f", "fresh", "link", "made"}));
-}
-
-TEST_F(TextFileTest, RefusesToReplaceWhatIsNoRegularFile) {
-    fs::create_directory(dir / "folder");
-    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-    EXPECT_EQ(textfile::Replace((dir / "folder").string(), "x")->cause, Cause::InvalidFile);
-    EXPECT_EQ(textfile::Replace((dir / "fifo").string(), "x")->cause, Cause::InvalidFile);
-    EXPECT_EQ(textfile::Replace((dir / "gone" / "f").string(), "x")->cause, Cause::NotFound);
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{"fifo", "folder"}));
-}
-
-TEST_F(TextFileTest, AFullDiskLeavesTheOldFileWhole) {
-    if (!IsRoot() || !MountTmpfs("disk", "size=64k"))
-        GTEST_SKIP() << "a 64 KiB tmpfs needs root";
-    const fs::path disk = dir / "disk";
-    WriteBytes(disk / "memo.txt", "the old text");
-    // Fill what is left.
-    {
-        std::ofstream filler(disk / "filler", std::ios::binary);
-        const std::string block(4096, 'x');
-        while (filler.write(block.data(), block.size()))
-            ;
-    }
+TEST_F(TextFileTest, ReadsKernelFilesToTheirEnd) {
+    // They say 0 bytes, or a page, whatever they hold.
     struct Case {
         const char* name;
-        std::string bytes;
+        fs::path file;
     };
     const Case cases[] = {
-        {"a short text", "hello world"},
-        {"16 KB", std::string(16384, 'a')},
-        {"a text larger than the disk", std::string(100000, 'b')},
+        {"a file that says 0 bytes", "/proc/version"},
+        {"a file that says a page", "/sys/devices/system/cpu/online"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto failure = textfile::Replace((disk / "memo.txt").string(), c.bytes);
-        ASSERT_NE(failure, std::nullopt);
-        EXPECT_EQ(failure->cause, Cause::DiskFull);
-        EXPECT_EQ(ReadBytes(disk / "memo.txt"), "the old text");
-        EXPECT_EQ(Names(disk), (std::vector<std::string>{"filler", "memo.txt"}));
+        if (!fs::exists(c.file))
+            continue;
+        const auto read = Load(c.file);
+        ASSERT_TRUE(std::holds_alternative<std::string>(read));
+        EXPECT_FALSE(std::get<std::string>(read).empty());
+        EXPECT_EQ(std::get<std::string>(read), ReadBytes(c.file));
     }
-    // With room again, the same save goes through.
-    fs::remove(disk / "filler");
-    EXPECT_EQ(textfile::Replace((disk / "memo.txt").string(), "hello world"), std::nullopt);
-    EXPECT_EQ(ReadBytes(disk / "memo.txt"), "hello world");
-}
-
-TEST_F(TextFileTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
-    WriteBytes(dir / "memo.txt", "the old text");
-    const int status = InChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN); // as the editor does
-        rlimit limit{1024, 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const auto failure = textfile::Replace((dir / "memo.txt").string(), std::string(4096, 'n'));
-        return failure && failure->cause == Cause::DiskFull && failure->osError == EFBIG ? 0 : 1;
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadBytes(dir / "memo.txt"), "the old text");
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{"memo.txt"}));
-}
-
-TEST_F(TextFileTest, AWriterKilledBeforeTheRenameLeavesTheOldFileAndNoLitter) {
-    WriteBytes(dir / "memo.txt", "the old text");
-    const int status = InChild([&] {
-        textfile::Replace((dir / "memo.txt").string(), "the new text", [] { ::raise(SIGKILL); });
-        return 0;
-    });
-    EXPECT_EQ(status, -SIGKILL);
-    EXPECT_EQ(ReadBytes(dir / "memo.txt"), "the old text");
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{"memo.txt"}));
-}
-
-TEST_F(TextFileTest, AReplacementInPiecesTakesThePlaceOnlyAtCommit) {
-    WriteBytes(dir / "out.pdf", "the old file");
-    {
-        auto begun = textfile::Replacement::Begin((dir / "out.pdf").string());
-        auto& replacement = std::get<textfile::Replacement>(begun);
-        EXPECT_EQ(replacement.Write("one, "), std::nullopt);
-        EXPECT_EQ(replacement.Write("two"), std::nullopt);
-        EXPECT_EQ(ReadBytes(dir / "out.pdf"), "the old file");
-        // Given up: nothing changes.
-    }
-    EXPECT_EQ(ReadBytes(dir / "out.pdf"), "the old file");
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{"out.pdf"}));
-
-    auto begun = textfile::Replacement::Begin((dir / "new.pdf").string());
-    auto& replacement = std::get<textfile::Replacement>(begun);
-    EXPECT_EQ(replacement.Write("one, "), std::nullopt);
-    EXPECT_EQ(replacement.Write("two"), std::nullopt);
-    EXPECT_FALSE(fs::exists(dir / "new.pdf"));
-    EXPECT_EQ(replacement.Commit(), std::nullopt);
-    EXPECT_EQ(ReadBytes(dir / "new.pdf"), "one, two");
-}
-
-TEST_F(TextFileTest, AFullDiskFailsEveryPieceAfterItAndTheCommit) {
-    if (!IsRoot() || !MountTmpfs("disk", "size=16k"))
-        GTEST_SKIP() << "a 16 KiB tmpfs needs root";
-    const fs::path disk = dir / "disk";
-    auto begun = textfile::Replacement::Begin((disk / "out.pdf").string());
-    auto& replacement = std::get<textfile::Replacement>(begun);
-    std::optional<textfile::Failure> failure;
-    for (int i = 0; i < 16 && !failure; ++i)
-        failure = replacement.Write(std::string(4096, 'p'));
-    ASSERT_NE(failure, std::nullopt);
-    EXPECT_EQ(failure->cause, Cause::DiskFull);
-    // Room again does not mend a file with a hole in it.
-    EXPECT_EQ(replacement.Write("x")->cause, Cause::DiskFull);
-    EXPECT_EQ(replacement.Commit()->cause, Cause::DiskFull);
-    EXPECT_TRUE(Names(disk).empty());
-}
-
-TEST_F(TextFileTest, AScratchFileReadsBackWhatWasWrittenAndHasNoName) {
-    std::string written;
-    {
-        auto created = textfile::ScratchFile::Create(dir.string());
-        auto& scratch = std::get<textfile::ScratchFile>(created);
-        for (int i = 0; i < 40; ++i) {
-            const std::string piece(5000, static_cast<char>('a' + i % 26));
-            EXPECT_EQ(scratch.Write(piece), std::nullopt);
-            written += piece;
-        }
-        EXPECT_TRUE(Names(dir).empty());
-        std::string read;
-        EXPECT_EQ(scratch.ReadBack([&](std::string_view piece) {
-            read += piece;
-            return true;
-        }),
-                  std::nullopt);
-        EXPECT_EQ(read, written);
-    }
-    EXPECT_TRUE(Names(dir).empty());
-    EXPECT_EQ(
-        std::get<textfile::Failure>(textfile::ScratchFile::Create((dir / "gone").string())).cause,
-        Cause::NotFound);
-}
-
-TEST_F(TextFileTest, AFileOrFolderThisUserMayNotWriteStaysAsItWas) {
-    fs::create_directory(dir / "open");
-    fs::create_directory(dir / "closed");
-    WriteBytes(dir / "open" / "read-only.txt", "kept");
-    WriteBytes(dir / "closed" / "memo.txt", "kept too");
-    fs::permissions(dir / "open" / "read-only.txt", fs::perms(0444));
-    fs::permissions(dir / "open", fs::perms(0777));
-    fs::permissions(dir / "closed", fs::perms(0555));
-    fs::permissions(dir, fs::perms(0755));
-    const int status = InChild([&] {
-        // Root writes everywhere: the check runs as somebody else, as a user would.
-        if (IsRoot() && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            return 2;
-        const auto file = textfile::Replace((dir / "open" / "read-only.txt").string(), "x");
-        const auto folder = textfile::Replace((dir / "closed" / "memo.txt").string(), "x");
-        const auto newFile = textfile::Replace((dir / "closed" / "new.txt").string(), "x");
-        const bool denied = file && file->cause == Cause::AccessDenied && folder &&
-                            folder->cause == Cause::AccessDenied && newFile &&
-                            newFile->cause == Cause::AccessDenied;
-        return denied && !textfile::IsWritableFile((dir / "open" / "read-only.txt").string()) ? 0
-                                                                                              : 1;
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadBytes(dir / "open" / "read-only.txt"), "kept");
-    EXPECT_EQ(ReadBytes(dir / "closed" / "memo.txt"), "kept too");
-    EXPECT_EQ(Names(dir / "open"), (std::vector<std::string>{"read-only.txt"}));
-    EXPECT_EQ(Names(dir / "closed"), (std::vector<std::string>{"memo.txt"}));
-}
-
-TEST_F(TextFileTest, AReadOnlyFileSystemIsNoPlaceToWrite) {
-    if (!IsRoot() || !MountTmpfs("ro", "size=64k"))
-        GTEST_SKIP() << "mounting needs root";
-    const fs::path ro = dir / "ro";
-    WriteBytes(ro / "memo.txt", "kept");
-    ASSERT_TRUE(Tmpfs::MakeReadOnly(ro));
-    EXPECT_FALSE(textfile::IsWritableFile((ro / "memo.txt").string()));
-    EXPECT_EQ(textfile::Replace((ro / "memo.txt").string(), "x")->cause, Cause::AccessDenied);
-    EXPECT_EQ(ReadBytes(ro / "memo.txt"), "kept");
 }
 
 TEST(TextFileErrors, EveryErrnoHasItsCause) {
@@ -426,6 +203,26 @@ TEST_F(TextFileTest, SameFileIsTheSameInodeNotTheSameSpelling) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(textfile::SameFile(c.a.string(), c.b.string()), c.same);
+    }
+}
+
+TEST(TextFileNames, FullPathsLeaveDotDotToTheKernel) {
+    const std::string here = fs::current_path().string();
+    struct Case {
+        const char* path;
+        std::string full;
+    };
+    const Case cases[] = {
+        {"/a/b.txt", "/a/b.txt"},
+        {"b.txt", here + "/b.txt"},
+        {"./a//./b.txt", here + "/a/b.txt"},
+        {"/dir/link/../f.txt", "/dir/link/../f.txt"},
+        {"../f.txt", here + "/../f.txt"},
+        {"/", "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(textfile::FullPath(c.path), c.full);
     }
 }
 

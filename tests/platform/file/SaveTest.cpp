@@ -1,5 +1,6 @@
-// Saving a document's file on real file systems: what the file keeps, what a failed or killed
-// save leaves behind, the temporary file, and changes made by other programs.
+// Saving a document's file on the file systems of Linux: what the file keeps, what a failed or
+// killed save leaves behind, the temporary file, and changes made by other programs. What the
+// Windows realisation does alike is in FileModuleTest.cpp.
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,15 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "FileOutcomes.h"
 #include "FileTesting.h"
 #include "platform/file/TextFile.h"
 #include "tests/support/FileSystems.h"
 #include "tests/support/Files.h"
 
+using file_outcomes::Failed;
+using file_outcomes::Outcome;
+using file_outcomes::Save;
 using testing_support::AclEntry;
 using testing_support::BecomeUser;
 using testing_support::InChild;
@@ -47,26 +52,6 @@ constexpr gid_t kForeignGroup = 3001;
 
 // ACL tags.
 constexpr std::uint16_t kUserObj = 1, kNamedUser = 2, kGroupObj = 4, kMask = 0x10, kOther = 0x20;
-
-textfile::SaveResult Save(const fs::path& file, std::string_view bytes,
-                          const textfile::SaveOptions& options = {}) {
-    return textfile::Save(file.string(), bytes, options);
-}
-
-// "saved", "changed", or the cause and errno of the failure.
-std::string Outcome(const textfile::SaveResult& result) {
-    if (std::holds_alternative<textfile::Identity>(result))
-        return "saved";
-    if (std::holds_alternative<textfile::Changed>(result))
-        return "changed";
-    const auto& failure = std::get<textfile::Failure>(result);
-    return "cause " + std::to_string(static_cast<int>(failure.cause)) + ", errno " +
-           std::to_string(failure.osError);
-}
-
-std::string Failed(Cause cause, int err) {
-    return Outcome(textfile::Failure{cause, err, {}, {}});
-}
 
 unsigned ModeOf(const fs::path& file) {
     struct stat st {};
@@ -523,7 +508,7 @@ TEST_F(SaveTest, AReadOnlyFileSystemIsNoPlaceToWrite) {
     EXPECT_EQ(ReadBytes(ro / "memo.txt"), "kept");
 }
 
-TEST_F(SaveTest, AChangeByAnotherProgramIsNeverOverwrittenUnasked) {
+TEST_F(SaveTest, AChangeThroughLinksIsNeverOverwrittenUnasked) {
     struct Case {
         const char* name;
         // Changes folder/d/memo.txt as another program would; gives what must stay as it left
@@ -531,19 +516,6 @@ TEST_F(SaveTest, AChangeByAnotherProgramIsNeverOverwrittenUnasked) {
         std::function<std::vector<std::pair<fs::path, std::string>>(const fs::path& folder)> change;
     };
     const Case cases[] = {
-        {"appended a line",
-         [](const fs::path& folder) {
-             std::ofstream(folder / "d" / "memo.txt", std::ios::app) << "more\n";
-             return std::vector<std::pair<fs::path, std::string>>{
-                 {folder / "d" / "memo.txt", "mine\nmore\n"}};
-         }},
-        {"renamed a new file over it",
-         [](const fs::path& folder) {
-             WriteBytes(folder / "d" / "new", "theirs");
-             fs::rename(folder / "d" / "new", folder / "d" / "memo.txt");
-             return std::vector<std::pair<fs::path, std::string>>{
-                 {folder / "d" / "memo.txt", "theirs"}};
-         }},
         {"put a link to another file in its place",
          [](const fs::path& folder) {
              WriteBytes(folder / "other.txt", "another file");
@@ -560,19 +532,6 @@ TEST_F(SaveTest, AChangeByAnotherProgramIsNeverOverwrittenUnasked) {
              return std::vector<std::pair<fs::path, std::string>>{
                  {folder / "e" / "memo.txt", "elsewhere"},
                  {folder / "d-old" / "memo.txt", "mine\n"}};
-         }},
-        {"saved it from another editor",
-         [](const fs::path& folder) {
-             textfile::Save((folder / "d" / "memo.txt").string(), "the other editor's");
-             return std::vector<std::pair<fs::path, std::string>>{
-                 {folder / "d" / "memo.txt", "the other editor's"}};
-         }},
-        {"appended to a file with two links",
-         [](const fs::path& folder) {
-             fs::create_hard_link(folder / "d" / "memo.txt", folder / "link.txt");
-             std::ofstream(folder / "link.txt", std::ios::app) << "more\n";
-             return std::vector<std::pair<fs::path, std::string>>{
-                 {folder / "d" / "memo.txt", "mine\nmore\n"}};
          }},
     };
     int n = 0;
@@ -595,42 +554,6 @@ TEST_F(SaveTest, AChangeByAnotherProgramIsNeverOverwrittenUnasked) {
         EXPECT_EQ(Outcome(Save(file, "the editor's", options)), "saved");
         EXPECT_EQ(ReadBytes(file), "the editor's");
     }
-
-    // What a save gives is what the next one finds; a file that is gone is saved anew.
-    const fs::path file = dir / "memo.txt";
-    WriteBytes(file, "mine");
-    textfile::SaveOptions options;
-    const auto first = Save(file, "one");
-    ASSERT_EQ(Outcome(first), "saved");
-    EXPECT_EQ(std::get<textfile::Identity>(first), textfile::IdentityOf(file.string()));
-    options.expected = &std::get<textfile::Identity>(first);
-    EXPECT_EQ(Outcome(Save(file, "two", options)), "saved");
-    fs::remove(file);
-    EXPECT_EQ(Outcome(Save(file, "three", options)), "saved");
-    EXPECT_EQ(ReadBytes(file), "three");
-}
-
-} // namespace
-TEST_F(SaveTest, AReplacementInPiecesTakesThePlaceOnlyAtCommit) {
-    WriteBytes(dir / "out.pdf", "the old file");
-    {
-        auto begun = textfile::Replacement::Begin((dir / "out.pdf").string());
-        auto& replacement = std::get<textfile::Replacement>(begun);
-        EXPECT_EQ(replacement.Write("one, "), std::nullopt);
-        EXPECT_EQ(replacement.Write("two"), std::nullopt);
-        EXPECT_EQ(ReadBytes(dir / "out.pdf"), "the old file");
-        // Given up: nothing changes.
-    }
-    EXPECT_EQ(ReadBytes(dir / "out.pdf"), "the old file");
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{"out.pdf"}));
-
-    auto begun = textfile::Replacement::Begin((dir / "new.pdf").string());
-    auto& replacement = std::get<textfile::Replacement>(begun);
-    EXPECT_EQ(replacement.Write("one, "), std::nullopt);
-    EXPECT_EQ(replacement.Write("two"), std::nullopt);
-    EXPECT_FALSE(fs::exists(dir / "new.pdf"));
-    EXPECT_EQ(replacement.Commit(), std::nullopt);
-    EXPECT_EQ(ReadBytes(dir / "new.pdf"), "one, two");
 }
 
 TEST_F(SaveTest, AFullDiskFailsEveryPieceAfterItAndTheCommit) {
@@ -674,3 +597,5 @@ TEST_F(SaveTest, AScratchFileReadsBackWhatWasWrittenAndHasNoName) {
         std::get<textfile::Failure>(textfile::ScratchFile::Create((dir / "gone").string())).cause,
         Cause::NotFound);
 }
+
+} // namespace

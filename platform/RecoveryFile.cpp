@@ -62,6 +62,16 @@ std::string Stamp(std::time_t when) {
 
 } // namespace
 
+std::vector<fs::path> RecoveryFolders() {
+    std::vector<fs::path> folders;
+    if (auto first = RecoveryFolder())
+        folders.push_back(std::move(*first));
+    for (fs::path& place : recovery::LaterPlaces())
+        if (std::find(folders.begin(), folders.end(), place) == folders.end())
+            folders.push_back(std::move(place));
+    return folders;
+}
+
 RecoveryWrite WriteRecoveryFile(const fs::path& folder, std::string_view name, std::time_t when,
                                 std::string_view bytes) {
     const auto failed = [](const fs::path& where, int code) {

@@ -1,6 +1,5 @@
 // The recovery files' places and private files on POSIX.
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,26 +25,20 @@ std::optional<fs::path> RecoveryFolder() {
     return std::nullopt;
 }
 
-std::vector<fs::path> RecoveryFolders() {
-    std::vector<fs::path> folders;
-    const auto add = [&](fs::path folder) {
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(std::move(folder));
-    };
-    if (auto state = RecoveryFolder())
-        add(*state);
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
-        add(fs::path(runtime) / "ranvel");
-    if (const auto home = posix::HomeFolder())
-        add(*home / "ranvel-recovered");
-    return folders;
-}
-
 std::string PathText(const fs::path& path) {
     return path.string();
 }
 
 namespace recovery {
+
+std::vector<fs::path> LaterPlaces() {
+    std::vector<fs::path> places;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
+        places.push_back(fs::path(runtime) / "ranvel");
+    if (const auto home = posix::HomeFolder())
+        places.push_back(*home / "ranvel-recovered");
+    return places;
+}
 
 const int kNameTaken = EEXIST;
 const int kNoFolder = ENOENT;

@@ -26,26 +26,20 @@ std::optional<fs::path> RecoveryFolder() {
     return std::nullopt;
 }
 
-std::vector<fs::path> RecoveryFolders() {
-    std::vector<fs::path> folders;
-    const auto add = [&](fs::path folder) {
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(std::move(folder));
-    };
-    if (auto local = RecoveryFolder())
-        add(*local);
-    if (const auto temporary = win32::TemporaryFolder())
-        add(fs::path(*temporary) / L"ranvel");
-    if (const auto profile = win32::ProfileFolder())
-        add(fs::path(*profile) / L"ranvel-recovered");
-    return folders;
-}
-
 std::string PathText(const fs::path& path) {
     return win32::Utf8(path.native());
 }
 
 namespace recovery {
+
+std::vector<fs::path> LaterPlaces() {
+    std::vector<fs::path> places;
+    if (const auto temporary = win32::TemporaryFolder())
+        places.push_back(fs::path(*temporary) / L"ranvel");
+    if (const auto profile = win32::ProfileFolder())
+        places.push_back(fs::path(*profile) / L"ranvel-recovered");
+    return places;
+}
 
 const int kNameTaken = kFileExists;
 const int kNoFolder = kPathNotFound;

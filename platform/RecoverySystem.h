@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::recovery {
+
+// The places for recovery files after RecoveryFolder(), in the order they are tried.
+std::vector<std::filesystem::path> LaterPlaces();
 
 // The folder, made where missing (each new folder the user's alone), and the user's own: 0, or
 // the system's code for what failed.

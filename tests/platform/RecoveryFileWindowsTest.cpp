@@ -11,7 +11,7 @@
 
 #include "platform/RecoveryFile.h"
 #include "tests/support/Files.h"
-#include "tests/support/FullDrive.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowsAccess.h"
 
@@ -103,7 +103,7 @@ TEST_F(RecoveryFileWindows, APlaceThatCannotTakeTheFileGivesWayToTheNext) {
         EXPECT_NE(none.error.find(Utf8(folder)), std::string::npos) << none.error;
 }
 
-using RecoveryFullDisk = testing_support::FullDriveTest;
+using RecoveryFullDisk = testing_support::SmallDiskTest;
 
 TEST_F(RecoveryFullDisk, AFileThatCannotBeWrittenWholeIsNotLeftBehind) {
     const fs::path folder = disk / "ranvel";

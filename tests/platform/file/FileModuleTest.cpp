@@ -1,6 +1,6 @@
 // What both realisations of the file module do alike, on POSIX and on Windows (under Wine):
 // every byte as it stands, lengths past 4 GiB, what is refused, names with any character, files
-// with two links, changes by other programs, and files written in pieces.
+// with two links, changes by other programs, files written in pieces, and a full disk.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,14 @@
 #include "FileOutcomes.h"
 #include "platform/file/TextFile.h"
 #include "tests/support/Files.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using file_outcomes::CauseOf;
+using file_outcomes::Failed;
 using file_outcomes::Load;
 using file_outcomes::Outcome;
 using file_outcomes::Save;
@@ -191,6 +193,24 @@ TEST_F(FileModuleTest, AChangeByAnotherProgramIsNeverOverwrittenUnasked) {
              std::ofstream(folder / "link.txt", std::ios::app) << "more\n";
              return Kept{{folder / "d" / "memo.txt", "mine\nmore\n"}};
          }},
+#ifndef _WIN32
+        // Symbolic links, which Windows gives only to programs with a privilege.
+        {"put a link to another file in its place",
+         [](const fs::path& folder) {
+             WriteBytes(folder / "other.txt", "another file");
+             fs::remove(folder / "d" / "memo.txt");
+             fs::create_symlink(folder / "other.txt", folder / "d" / "memo.txt");
+             return Kept{{folder / "other.txt", "another file"}};
+         }},
+        {"put a link to another folder in its folder's place",
+         [](const fs::path& folder) {
+             WriteBytes(folder / "e" / "memo.txt", "elsewhere");
+             fs::rename(folder / "d", folder / "d-old");
+             fs::create_directory_symlink(folder / "e", folder / "d");
+             return Kept{{folder / "e" / "memo.txt", "elsewhere"},
+                         {folder / "d-old" / "memo.txt", "mine\n"}};
+         }},
+#endif
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -250,6 +270,65 @@ TEST_F(FileModuleTest, AReplacementInPiecesTakesThePlaceOnlyAtCommit) {
         EXPECT_EQ(ReadBytes(dir / name), "one, two");
     }
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"new.pdf", "out.pdf"}));
+}
+
+using FullDisk = testing_support::SmallDiskTest;
+
+TEST_F(FullDisk, AFullDiskLeavesTheOldFileWhole) {
+    WriteBytes(disk / "memo.txt", "the old text");
+    Fill();
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a short text", "hello world"},
+        {"16 KB", std::string(16384, 'a')},
+        {"a text larger than the disk", std::string(100000, 'b')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Outcome(Save(disk / "memo.txt", c.bytes)), Failed(Cause::DiskFull, kDiskFull));
+        EXPECT_EQ(ReadBytes(disk / "memo.txt"), "the old text");
+        EXPECT_EQ(Names(disk), (std::vector<std::string>{"filler", "memo.txt"}));
+    }
+    // With room again, the same save goes through.
+    fs::remove(disk / "filler");
+    EXPECT_EQ(Outcome(Save(disk / "memo.txt", "hello world")), "saved");
+    EXPECT_EQ(ReadBytes(disk / "memo.txt"), "hello world");
+}
+
+TEST_F(FullDisk, AWriteInPlaceThatFailsPutsTheOldBytesBack) {
+    WriteBytes(disk / "memo.txt", "the old text");
+    fs::create_hard_link(disk / "memo.txt", disk / "link.txt");
+    const auto before = textfile::IdentityOf(Utf8(disk / "memo.txt"));
+    Fill();
+    textfile::SaveOptions options;
+    options.keepCopy = [&](std::string_view bytes) {
+        WriteBytes(dir / "copies" / "copy", bytes);
+        return std::variant<std::string, textfile::Failure>(Utf8(dir / "copies" / "copy"));
+    };
+    EXPECT_EQ(Outcome(Save(disk / "memo.txt", std::string(100000, 'n'), options)),
+              Failed(Cause::DiskFull, kDiskFull));
+    EXPECT_EQ(ReadBytes(disk / "memo.txt"), "the old text");
+    EXPECT_TRUE(textfile::IdentityOf(Utf8(disk / "link.txt"))->IsSameFile(*before));
+    EXPECT_EQ(Names(disk), (std::vector<std::string>{"filler", "link.txt", "memo.txt"}));
+    // The copy of the old bytes is gone: they are back where they were.
+    EXPECT_TRUE(fs::is_empty(dir / "copies"));
+}
+
+TEST_F(FullDisk, AFullDiskFailsEveryPieceAfterItAndTheCommit) {
+    auto begun = textfile::Replacement::Begin(Utf8(disk / "out.pdf"));
+    auto& replacement = std::get<textfile::Replacement>(begun);
+    std::optional<textfile::Failure> failure;
+    for (int i = 0; i < 32 && !failure; ++i)
+        failure = replacement.Write(std::string(4096, 'p'));
+    ASSERT_NE(failure, std::nullopt);
+    EXPECT_EQ(failure->cause, Cause::DiskFull);
+    // Room again does not mend a file with a hole in it.
+    EXPECT_EQ(replacement.Write("x")->cause, Cause::DiskFull);
+    EXPECT_EQ(replacement.Commit()->cause, Cause::DiskFull);
+    EXPECT_TRUE(Names(disk).empty());
 }
 
 } // namespace

@@ -322,39 +322,6 @@ TEST_F(SaveTest, RefusesToSaveOverWhatIsNoRegularFile) {
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"fifo", "folder"}));
 }
 
-TEST_F(SaveTest, AFullDiskLeavesTheOldFileWhole) {
-    if (!IsRoot() || !MountTmpfs("disk", "size=64k"))
-        GTEST_SKIP() << "a 64 KiB tmpfs needs root";
-    const fs::path disk = dir / "disk";
-    WriteBytes(disk / "memo.txt", "the old text");
-    // Fill what is left.
-    {
-        std::ofstream filler(disk / "filler", std::ios::binary);
-        const std::string block(4096, 'x');
-        while (filler.write(block.data(), block.size()))
-            ;
-    }
-    struct Case {
-        const char* name;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"a short text", "hello world"},
-        {"16 KB", std::string(16384, 'a')},
-        {"a text larger than the disk", std::string(100000, 'b')},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Outcome(Save(disk / "memo.txt", c.bytes)), Failed(Cause::DiskFull, ENOSPC));
-        EXPECT_EQ(ReadBytes(disk / "memo.txt"), "the old text");
-        EXPECT_EQ(Names(disk), (std::vector<std::string>{"filler", "memo.txt"}));
-    }
-    // With room again, the same save goes through.
-    fs::remove(disk / "filler");
-    EXPECT_EQ(Outcome(Save(disk / "memo.txt", "hello world")), "saved");
-    EXPECT_EQ(ReadBytes(disk / "memo.txt"), "hello world");
-}
-
 TEST_F(SaveTest, AWriteInPlaceThatFailsPutsTheOldBytesBack) {
     if (!IsRoot() || !MountTmpfs("disk", "size=64k"))
         GTEST_SKIP() << "a 64 KiB tmpfs needs root";
@@ -375,10 +342,8 @@ TEST_F(SaveTest, AWriteInPlaceThatFailsPutsTheOldBytesBack) {
         std::function<std::string()> save; // in a child
         std::string outcome;
     };
+    // A full disk alone is in FileModuleTest.cpp.
     const Case cases[] = {
-        {"a full disk",
-         [&] { return Outcome(Save(disk / "memo.txt", std::string(100000, 'n'), options)); },
-         Failed(Cause::DiskFull, ENOSPC)},
         {"a file size limit",
          [&] {
              std::signal(SIGXFSZ, SIG_IGN);
@@ -506,71 +471,6 @@ TEST_F(SaveTest, AReadOnlyFileSystemIsNoPlaceToWrite) {
     EXPECT_FALSE(textfile::IsWritableFile((ro / "memo.txt").string()));
     EXPECT_EQ(Outcome(Save(ro / "memo.txt", "x")), Failed(Cause::AccessDenied, EROFS));
     EXPECT_EQ(ReadBytes(ro / "memo.txt"), "kept");
-}
-
-TEST_F(SaveTest, AChangeThroughLinksIsNeverOverwrittenUnasked) {
-    struct Case {
-        const char* name;
-        // Changes folder/d/memo.txt as another program would; gives what must stay as it left
-        // them: each file's path and bytes.
-        std::function<std::vector<std::pair<fs::path, std::string>>(const fs::path& folder)> change;
-    };
-    const Case cases[] = {
-        {"put a link to another file in its place",
-         [](const fs::path& folder) {
-             WriteBytes(folder / "other.txt", "another file");
-             fs::remove(folder / "d" / "memo.txt");
-             fs::create_symlink(folder / "other.txt", folder / "d" / "memo.txt");
-             return std::vector<std::pair<fs::path, std::string>>{
-                 {folder / "other.txt", "another file"}};
-         }},
-        {"put a link to another folder in its folder's place",
-         [](const fs::path& folder) {
-             WriteBytes(folder / "e" / "memo.txt", "elsewhere");
-             fs::rename(folder / "d", folder / "d-old");
-             fs::create_directory_symlink(folder / "e", folder / "d");
-             return std::vector<std::pair<fs::path, std::string>>{
-                 {folder / "e" / "memo.txt", "elsewhere"},
-                 {folder / "d-old" / "memo.txt", "mine\n"}};
-         }},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path folder = dir / ("case" + std::to_string(++n));
-        const fs::path file = folder / "d" / "memo.txt";
-        WriteBytes(file, "mine\n");
-        auto opened = textfile::Reader::Open(file.string());
-        const textfile::Identity read = std::get<textfile::Reader>(opened).FileIdentity();
-        std::get<textfile::Reader>(opened).Close();
-        const auto kept = c.change(folder);
-        textfile::SaveOptions options = InPlaceCopies();
-        options.expected = &read;
-        EXPECT_EQ(Outcome(Save(file, "the editor's", options)), "changed");
-        for (const auto& [path, bytes] : kept)
-            EXPECT_EQ(ReadBytes(path), bytes) << path;
-        // Told to, it replaces what is there now.
-        options.expected = nullptr;
-        EXPECT_EQ(Outcome(Save(file, "the editor's", options)), "saved");
-        EXPECT_EQ(ReadBytes(file), "the editor's");
-    }
-}
-
-TEST_F(SaveTest, AFullDiskFailsEveryPieceAfterItAndTheCommit) {
-    if (!IsRoot() || !MountTmpfs("disk", "size=16k"))
-        GTEST_SKIP() << "a 16 KiB tmpfs needs root";
-    const fs::path disk = dir / "disk";
-    auto begun = textfile::Replacement::Begin((disk / "out.pdf").string());
-    auto& replacement = std::get<textfile::Replacement>(begun);
-    std::optional<textfile::Failure> failure;
-    for (int i = 0; i < 16 && !failure; ++i)
-        failure = replacement.Write(std::string(4096, 'p'));
-    ASSERT_NE(failure, std::nullopt);
-    EXPECT_EQ(failure->cause, Cause::DiskFull);
-    // Room again does not mend a file with a hole in it.
-    EXPECT_EQ(replacement.Write("x")->cause, Cause::DiskFull);
-    EXPECT_EQ(replacement.Commit()->cause, Cause::DiskFull);
-    EXPECT_TRUE(Names(disk).empty());
 }
 
 TEST_F(SaveTest, AScratchFileReadsBackWhatWasWrittenAndHasNoName) {

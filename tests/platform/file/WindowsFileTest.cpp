@@ -1,7 +1,7 @@
 // The file module on Windows, under Wine, held against the system's own functions: the sharing a
 // file is read and saved with, read-only files, what a save keeps (attributes, access list), the
 // identity, the system's codes and their causes, paths and names as Windows has them, the
-// leftovers of writers that died, scratch files, and a full disk.
+// leftovers of writers that died, and scratch files.
 
 #include <windows.h>
 
@@ -17,7 +17,6 @@
 #include "platform/file/TextFile.h"
 #include "platform/win32/Utf16.h"
 #include "tests/support/Files.h"
-#include "tests/support/FullDrive.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowsAccess.h"
 
@@ -57,11 +56,6 @@ private:
 
 DWORD Attributes(const fs::path& file) {
     return GetFileAttributesW(file.c_str());
-}
-
-int CodeOf(const textfile::SaveResult& result) {
-    const auto* failure = std::get_if<textfile::Failure>(&result);
-    return failure ? failure->osError : 0;
 }
 
 using WindowsFileTest = testing_support::TempFolderTest;
@@ -116,6 +110,29 @@ TEST_F(WindowsFileTest, AFileHeldElsewhereIsNeitherReadNorSavedBehindItsBack) {
     }
     // A part of the file another program has locked would stop the reading there
     // (ERROR_LOCK_VIOLATION), but Wine does not keep such locks from other handles.
+}
+
+TEST_F(WindowsFileTest, WhileASaveWritesNobodyElseOpensTheFile) {
+    const fs::path file = dir / "memo.txt";
+    for (const bool twoLinks : {false, true}) {
+        SCOPED_TRACE(twoLinks ? "written in place" : "replaced");
+        WriteBytes(file, "old");
+        if (twoLinks)
+            fs::create_hard_link(file, dir / "link.txt");
+        DWORD refused = 0;
+        textfile::SaveOptions options;
+        options.keepCopy = [&](std::string_view) {
+            return std::variant<std::string, textfile::Failure>(std::string());
+        };
+        options.beforeReplace = [&] {
+            const Held reader(file, GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+            refused = reader ? 0 : GetLastError();
+        };
+        EXPECT_EQ(Outcome(Save(file, "new", options)), "saved");
+        EXPECT_EQ(refused, DWORD{ERROR_SHARING_VIOLATION});
+        EXPECT_EQ(ReadBytes(file), "new");
+    }
 }
 
 TEST_F(WindowsFileTest, AReadOnlyFileIsReadButNeitherSavedNorReplaced) {
@@ -393,11 +410,12 @@ TEST_F(WindowsFileTest, AScratchFileIsTheProgramsAloneAndGoneOnceClosed) {
     {
         auto created = textfile::ScratchFile::Create(Utf8(dir));
         auto& scratch = std::get<textfile::ScratchFile>(created);
-        const auto readBack = [&] {
+        // All of it; or only its first piece, which leaves the next write where it belongs.
+        const auto readBack = [&](bool all) {
             std::string read;
             EXPECT_EQ(scratch.ReadBack([&](std::string_view piece) {
                 read += piece;
-                return true;
+                return all;
             }),
                       std::nullopt);
             return read;
@@ -406,12 +424,11 @@ TEST_F(WindowsFileTest, AScratchFileIsTheProgramsAloneAndGoneOnceClosed) {
             const std::string piece(5000, static_cast<char>('a' + i % 26));
             EXPECT_EQ(scratch.Write(piece), std::nullopt);
             written += piece;
-            // Reading back between the pieces puts the next piece after them all the same.
             if (i == 20) {
-                EXPECT_EQ(readBack(), written);
+                EXPECT_EQ(readBack(false), written.substr(0, 65536));
             }
         }
-        EXPECT_EQ(readBack(), written);
+        EXPECT_EQ(readBack(true), written);
         const std::vector<std::string> names = Names(dir);
         ASSERT_EQ(names.size(), 1u);
         EXPECT_EQ(Attributes(dir / names[0]) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
@@ -419,53 +436,6 @@ TEST_F(WindowsFileTest, AScratchFileIsTheProgramsAloneAndGoneOnceClosed) {
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE));
     }
     EXPECT_TRUE(Names(dir).empty());
-}
-
-using WindowsFullDisk = testing_support::FullDriveTest;
-
-TEST_F(WindowsFullDisk, AFullDiskLeavesTheOldFileWhole) {
-    WriteBytes(disk / "memo.txt", "the old text");
-    Fill();
-    for (const std::string& bytes : {std::string("hello world"), std::string(100000, 'b')}) {
-        SCOPED_TRACE(bytes.size());
-        const auto result = Save(disk / "memo.txt", bytes);
-        EXPECT_EQ(CauseOf(std::get<textfile::Failure>(result)), Cause::DiskFull) << CodeOf(result);
-        EXPECT_EQ(ReadBytes(disk / "memo.txt"), "the old text");
-        EXPECT_EQ(Names(disk), (std::vector<std::string>{"filler", "memo.txt"}));
-    }
-    fs::remove(disk / "filler");
-    EXPECT_EQ(Outcome(Save(disk / "memo.txt", "hello world")), "saved");
-    EXPECT_EQ(ReadBytes(disk / "memo.txt"), "hello world");
-}
-
-TEST_F(WindowsFullDisk, AWriteInPlaceThatFailsPutsTheOldBytesBack) {
-    WriteBytes(disk / "memo.txt", "the old text");
-    fs::create_hard_link(disk / "memo.txt", disk / "link.txt");
-    Fill();
-    textfile::SaveOptions options;
-    options.keepCopy = [&](std::string_view bytes) {
-        WriteBytes(dir / "copy", bytes);
-        return std::variant<std::string, textfile::Failure>(Utf8(dir / "copy"));
-    };
-    const auto result = Save(disk / "memo.txt", std::string(100000, 'n'), options);
-    EXPECT_EQ(CauseOf(std::get<textfile::Failure>(result)), Cause::DiskFull) << CodeOf(result);
-    EXPECT_EQ(ReadBytes(disk / "memo.txt"), "the old text");
-    EXPECT_EQ(ReadBytes(disk / "link.txt"), "the old text");
-    EXPECT_EQ(Names(disk), (std::vector<std::string>{"filler", "link.txt", "memo.txt"}));
-    EXPECT_TRUE(fs::is_empty(dir));
-}
-
-TEST_F(WindowsFullDisk, AFullDiskFailsEveryPieceAfterItAndTheCommit) {
-    auto begun = textfile::Replacement::Begin(Utf8(disk / "out.pdf"));
-    auto& replacement = std::get<textfile::Replacement>(begun);
-    std::optional<textfile::Failure> failure;
-    for (int i = 0; i < 32 && !failure; ++i)
-        failure = replacement.Write(std::string(4096, 'p'));
-    ASSERT_NE(failure, std::nullopt);
-    EXPECT_EQ(failure->cause, Cause::DiskFull);
-    EXPECT_EQ(replacement.Write("x")->cause, Cause::DiskFull);
-    EXPECT_EQ(replacement.Commit()->cause, Cause::DiskFull);
-    EXPECT_TRUE(Names(disk).empty());
 }
 
 } // namespace

@@ -35,9 +35,11 @@ std::variant<std::string, textfile::Failure> KeepOldBytes(const std::string& pat
     const platform::RecoveryWrite kept = platform::WriteRecoveryFile(
         platform::RecoveryFolders(), textfile::FileNameOf(path), std::time(nullptr), bytes);
     if (!kept.file.empty())
-        return kept.file.string();
-    return textfile::Failure{
-        textfile::CauseOfErrno(kept.osError), kept.osError, kept.failed.string(), {}};
+        return platform::PathText(kept.file);
+    return textfile::Failure{textfile::CauseOfSystemError(kept.osError),
+                             kept.osError,
+                             platform::PathText(kept.failed),
+                             {}};
 }
 
 namespace {

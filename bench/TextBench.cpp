@@ -1,5 +1,6 @@
 // The per-keystroke costs on a full editor text: its byte length, counting, decoding (by each way
-// this processor can take, and by the C library's iconv for scale), encoding.
+// this processor can take, and by the C library's iconv for scale), encoding; and what opening
+// and saving a file adds for its form.
 // Run: build/bench/bench_text (a Release build).
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "core/CountRules.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/Cp932Decode.h"
+#include "platform/text/TextForm.h"
 
 namespace {
 
@@ -208,5 +210,33 @@ void BM_AppendEncoded(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * GetTexts().bytes.size());
 }
 BENCHMARK(BM_AppendEncoded)->Unit(benchmark::kMillisecond);
+
+// The full text as a file in the form, opened: the editor's own form is looked at and left as it
+// is; UTF-8 with LF line ends (1.39 MB) is converted. The file's buffer is copied outside the
+// timing, as a load hands its buffer over.
+void BM_OpenFile(benchmark::State& state, textform::Form form) {
+    const std::string file = std::get<std::string>(textform::Save(GetTexts().bytes, form));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string bytes = file;
+        state.ResumeTiming();
+        const textform::Opened opened = textform::Open(std::move(bytes), 2 * kTextBytes);
+        if (opened.form != form)
+            state.SkipWithError("the file did not open in its form");
+    }
+    state.SetBytesProcessed(state.iterations() * GetTexts().bytes.size());
+}
+BENCHMARK_CAPTURE(BM_OpenFile, cp932_crlf, textform::kOwnForm)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenFile, utf8_lf,
+                  textform::Form{textform::Encoding::Utf8, textform::LineEnds::Lf})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SaveFileAsUtf8Lf(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            textform::Save(GetTexts().bytes, {textform::Encoding::Utf8, textform::LineEnds::Lf}));
+    state.SetBytesProcessed(state.iterations() * GetTexts().bytes.size());
+}
+BENCHMARK(BM_SaveFileAsUtf8Lf)->Unit(benchmark::kMillisecond);
 
 } // namespace

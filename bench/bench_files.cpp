@@ -1,6 +1,8 @@
 // Opening and saving a 1,048,575-byte Japanese file in the running editor, beside a bare
-// QPlainTextEdit given the same text and a bare QSaveFile writing the same bytes; and the
-// resident memory of the editor holding that file beside an empty one.
+// QPlainTextEdit given the same text and a bare QSaveFile writing the same bytes; the same for a
+// file of that size in UTF-8 with LF line ends, which the editor converts both ways; a save onto a
+// file with a second link, which is written in place; and the resident memory of the editor
+// holding the code page 932 file beside an empty one.
 // Run: build/bench/bench_files (a Release build; the offscreen platform is chosen here).
 
 #include <benchmark/benchmark.h>
@@ -23,6 +25,7 @@
 #include "app/CranvelApp.h"
 #include "bench/BareEdit.h"
 #include "bench/JapaneseText.h"
+#include "editing/CranvelDoc.h"
 #include "editing/CranvelView.h"
 #include "platform/Document.h"
 #include "platform/qt/EditControl.h"
@@ -34,15 +37,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
+void WriteFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The Japanese text as UTF-8 with LF line ends, cut after its last whole line that fits and
+// filled up with "a" to exactly `size` bytes.
+std::string AsUtf8Lf(const std::string& cp932Text, std::size_t size) {
+    std::string utf8 = cp932::ToUtf8(cp932Text).value();
+    std::erase(utf8, '\r');
+    utf8.resize(utf8.rfind('\n', size - 1) + 1);
+    utf8.append(size - utf8.size(), 'a');
+    return utf8;
+}
+
 struct Files {
     Files() : session(AppResources()) {
         folder = session.ConfigHome() / "files";
         fs::create_directories(folder);
         bytes = bench::MakeJapaneseText(CEditView::nMaxSize);
-        // Two files of the same text: opening the one that is open already reads nothing.
+        const std::string utf8 = AsUtf8Lf(bytes, CEditView::nMaxSize);
+        // Two files of each text: opening the one that is open already reads nothing.
         for (const char* name : {"a.txt", "b.txt"})
-            std::ofstream(folder / name, std::ios::binary)
-                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            WriteFile(folder / name, bytes);
+        for (const char* name : {"a-utf8.txt", "b-utf8.txt"})
+            WriteFile(folder / name, utf8);
         session.Start();
         const std::u16string text = cp932::Decode(bytes);
         plain = QString(reinterpret_cast<const QChar*>(text.data()),
@@ -68,19 +88,32 @@ void Paint(QPlainTextEdit& w) {
     w.viewport()->repaint();
 }
 
-void OpenInTheEditor(benchmark::State& state, Files& f) {
+// Opens the files named `a<suffix>` and `b<suffix>` by turns; false when one did not open.
+bool OpenByTurns(benchmark::State& state, Files& f, const std::string& suffix) {
     bool second = false;
     for (auto _ : state) {
         second = !second;
-        const fs::path file = f.folder / (second ? "b.txt" : "a.txt");
+        const fs::path file = f.folder / ((second ? "b" : "a") + suffix);
         if (!theApp.OpenDocumentFile(file.c_str())) {
             state.SkipWithError("the file did not open");
-            break;
+            return false;
         }
         Paint(f.Edit());
     }
-    if (theApp.m_nCount != static_cast<std::int32_t>(CEditView::nMaxSize))
+    return true;
+}
+
+void OpenInTheEditor(benchmark::State& state, Files& f) {
+    if (OpenByTurns(state, f, ".txt") &&
+        theApp.m_nCount != static_cast<std::int32_t>(CEditView::nMaxSize))
         state.SkipWithError("the file was not counted");
+}
+
+void OpenUtf8LfInTheEditor(benchmark::State& state, Files& f) {
+    constexpr textform::Form kUtf8Lf{textform::Encoding::Utf8, textform::LineEnds::Lf};
+    const auto* doc = dynamic_cast<CranvelDoc*>(theApp.m_pView->GetDocument());
+    if (OpenByTurns(state, f, "-utf8.txt") && (!doc || doc->GetForm() != kUtf8Lf))
+        state.SkipWithError("the file did not open as UTF-8 with LF line ends");
 }
 
 void SetPlainTextOfABareWidget(benchmark::State& state, Files& f) {
@@ -90,15 +123,42 @@ void SetPlainTextOfABareWidget(benchmark::State& state, Files& f) {
     }
 }
 
-void SaveFromTheEditor(benchmark::State& state, Files& f) {
+// Saves what `opened` holds to another file; both have the longest file's size.
+void SaveFrom(benchmark::State& state, Files& f, const char* opened) {
     const fs::path file = f.folder / "saved.txt";
-    theApp.OpenDocumentFile((f.folder / "a.txt").c_str());
+    theApp.OpenDocumentFile((f.folder / opened).c_str());
     CDocument& doc = *theApp.m_pView->GetDocument();
     for (auto _ : state)
         if (!doc.OnSaveDocument(file.c_str()))
             state.SkipWithError("the save failed");
     if (fs::file_size(file) != CEditView::nMaxSize)
         state.SkipWithError("the file has the wrong size");
+}
+
+void SaveFromTheEditor(benchmark::State& state, Files& f) {
+    SaveFrom(state, f, "a.txt");
+}
+
+void SaveUtf8LfFromTheEditor(benchmark::State& state, Files& f) {
+    SaveFrom(state, f, "a-utf8.txt");
+}
+
+// The same text saved onto a file with a second link, which is written in place: its old bytes
+// go to a private copy first.
+void SaveInPlaceFromTheEditor(benchmark::State& state, Files& f) {
+    const fs::path file = f.folder / "linked.txt";
+    std::ofstream(file, std::ios::binary)
+        .write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+    fs::remove(f.folder / "linked-too.txt");
+    fs::create_hard_link(file, f.folder / "linked-too.txt");
+    theApp.OpenDocumentFile((f.folder / "a.txt").c_str());
+    CDocument& doc = *theApp.m_pView->GetDocument();
+    for (auto _ : state)
+        if (!doc.OnSaveDocument(file.c_str()))
+            state.SkipWithError("the save failed");
+    if (fs::file_size(f.folder / "linked-too.txt") != CEditView::nMaxSize ||
+        fs::hard_link_count(file) != 2)
+        state.SkipWithError("the other link does not hold the text");
 }
 
 void WriteWithABareSaveFile(benchmark::State& state, Files& f) {
@@ -160,7 +220,16 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("SaveFromTheEditor", SaveFromTheEditor, std::ref(files))
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("SaveInPlaceFromTheEditor", SaveInPlaceFromTheEditor,
+                                     std::ref(files))
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("WriteWithABareSaveFile", WriteWithABareSaveFile,
+                                     std::ref(files))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("OpenUtf8LfInTheEditor", OpenUtf8LfInTheEditor,
+                                     std::ref(files))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("SaveUtf8LfFromTheEditor", SaveUtf8LfFromTheEditor,
                                      std::ref(files))
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("ResidentMemory", ResidentMemory, std::ref(files))

@@ -1,23 +1,31 @@
 // Laying out a full 1,048,575-byte Japanese text for an A4 page in the printer's font, beside
 // one pass of QFontMetricsF::horizontalAdvance over the same text; and `ranvel -pt` printing
-// that text into a PDF, the whole program from start to end.
+// that text into a PDF, the whole program from start to end, beside bare_pdf, a bare QPdfWriter
+// program of the same pages: the time of each and its peak resident memory. The same run with a
+// printer that does not exist opens the file and prints nothing: what the editor holds without
+// the job.
 // Run: build/bench/bench_print (a Release build; the offscreen platform is chosen here).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QPrinter>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
+#include <vector>
 
 #include "bench/JapaneseText.h"
 #include "platform/EditView.h"
 #include "platform/PrintLayout.h"
+#include "platform/qt/PrintFont.h"
 #include "platform/qt/PrintNative.h"
 #include "platform/qt/QtText.h"
 
@@ -26,22 +34,29 @@ namespace {
 struct Setup {
     // Paragraphs of up to 400 bytes, so that long lines wrap.
     Setup() : text(bench::MakeJapaneseText(CEditView::nMaxSize, 400, 0xFFFFF)) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-        font = platform::native::PrinterFont(printer);
+        folder = std::filesystem::temp_directory_path() /
+                 ("ranvel-bench-print-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        file = folder / "full.txt";
+        std::ofstream(file, std::ios::binary) << text;
     }
+    ~Setup() { std::filesystem::remove_all(folder); }
     std::string text;
-    QPrinter printer{QPrinter::HighResolution};
-    QFont font;
+    std::filesystem::path folder;
+    std::filesystem::path file;
+    QFont font = platform::native::PrinterFont(platform::native::kPrintResolution);
+    // A4 at the pages' margins, in the job's units.
+    QRect paint = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                              QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter)
+                      .paintRectPixels(platform::native::kPrintResolution);
 };
 
 void LayOutA4(benchmark::State& state, Setup& s) {
-    const QFontMetricsF metrics(s.font, &s.printer);
-    const printing::PageMetrics page{.width = static_cast<double>(s.printer.width()),
-                                     .height = static_cast<double>(s.printer.height()),
+    const QFontMetricsF metrics(s.font);
+    const printing::PageMetrics page{.width = static_cast<double>(s.paint.width()),
+                                     .height = static_cast<double>(s.paint.height()),
                                      .lineHeight = metrics.height() + metrics.leading(),
-                                     .tabWidth = 8 * metrics.averageCharWidth()};
+                                     .tabWidth = 8 * metrics.horizontalAdvance(QLatin1Char('x'))};
     std::size_t pages = 0;
     for (auto _ : state) {
         // A fresh cache each time, as each print job has.
@@ -59,26 +74,51 @@ void LayOutA4(benchmark::State& state, Setup& s) {
 }
 
 void HorizontalAdvanceOnePass(benchmark::State& state, Setup& s) {
-    const QFontMetricsF metrics(s.font, &s.printer);
+    const QFontMetricsF metrics(s.font);
     const QString text = platform::native::ToQString(s.text);
     for (auto _ : state)
         benchmark::DoNotOptimize(metrics.horizontalAdvance(text));
 }
 
-void PrintToPdf(benchmark::State& state, Setup& s) {
-    const auto dir = std::filesystem::temp_directory_path() / "ranvel-bench-print";
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "full.txt";
-    std::ofstream(file, std::ios::binary) << s.text;
-    const auto pdf = dir / "full.pdf";
-    const std::string command = "XDG_CONFIG_HOME='" + dir.string() + "' '" RANVEL_PATH "' -pt '" +
-                                file.string() + "' x x '" + pdf.string() + "'";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("ranvel -pt failed");
+// Runs the program to its end; its peak resident memory in KiB, or -1 when it ended with another
+// status than expected.
+long PeakKiB(const std::vector<std::string>& command, const std::filesystem::path& configHome,
+             int expected) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        ::setenv("PAPERSIZE", "a4", 1);
+        // The failure the last run expects is no news.
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv;
+        for (const std::string& arg : command)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
     }
-    state.counters["pdf_bytes"] = static_cast<double>(std::filesystem::file_size(pdf));
-    std::filesystem::remove_all(dir);
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != expected)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+void PrintToPdf(benchmark::State& state, Setup& s, const std::vector<std::string>& command,
+                const char* what, int expected) {
+    long peak = 0;
+    for (auto _ : state) {
+        const long kib = PeakKiB(command, s.folder, expected);
+        if (kib < 0)
+            state.SkipWithError(what);
+        peak = std::max(peak, kib);
+    }
+    state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024;
+    if (expected == 0)
+        state.counters["pdf_MiB"] =
+            static_cast<double>(std::filesystem::file_size(command.back())) / (1 << 20);
 }
 
 } // namespace
@@ -89,12 +129,28 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     {
         Setup setup;
+        const std::string text = setup.file.string();
+        const std::string out = (setup.folder / "full.pdf").string();
         benchmark::RegisterBenchmark("LayOutFullTextForA4", LayOutA4, std::ref(setup))
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("HorizontalAdvanceOnePass", HorizontalAdvanceOnePass,
                                      std::ref(setup))
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("RanvelPtIntoPdf", PrintToPdf, std::ref(setup))
+        benchmark::RegisterBenchmark(
+            "RanvelPtIntoPdf", PrintToPdf, std::ref(setup),
+            std::vector<std::string>{RANVEL_PATH, "-pt", text, "x", "x", out}, "ranvel -pt failed",
+            0)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark("BareQPdfWriterIntoPdf", PrintToPdf, std::ref(setup),
+                                     std::vector<std::string>{BARE_PDF_PATH, text, out},
+                                     "bare_pdf failed", 0)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(
+            "RanvelPtToNoPrinter", PrintToPdf, std::ref(setup),
+            std::vector<std::string>{RANVEL_PATH, "-pt", text, "NoSuchPrinter", "x", "x"},
+            "ranvel -pt to no printer did not fail", 1)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
         benchmark::RunSpecifiedBenchmarks();

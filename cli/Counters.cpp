@@ -2,7 +2,9 @@
 
 #include "platform/text/Cp932.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 void Cp932Counter::Feed(std::string_view chunk) {
     if (m_done)
@@ -89,4 +91,45 @@ void Utf8Counter::Feed(std::string_view chunk) {
 void Utf8Counter::Finish() {
     if (!m_done && m_needed > 0)
         Fail(m_sequenceStart);
+}
+
+void Utf8Lookalike::Feed(std::string_view chunk) {
+    if (m_done)
+        return;
+    if (const std::size_t zero = chunk.find('\0'); zero != std::string_view::npos) {
+        chunk = chunk.substr(0, zero);
+        m_done = true;
+    }
+    // ASCII is both: it changes nothing unless it follows an open sequence or a lead byte.
+    if (!m_utf8.InSequence() && m_lead.empty() &&
+        std::all_of(chunk.begin(), chunk.end(), [](char c) { return (c & 0x80) == 0; }))
+        return;
+    if (!m_utf8.Done())
+        m_utf8.Feed(chunk);
+    // No UTF-8: the answer is known, and nothing more need be read for it.
+    if (m_utf8.ErrorOffset()) {
+        m_done = true;
+        return;
+    }
+    if (m_cp932Broken)
+        return;
+    std::string bytes = std::exchange(m_lead, {});
+    bytes.append(chunk);
+    std::size_t whole = 0;
+    while (whole < bytes.size())
+        whole += cp932::IsLeadByte(static_cast<unsigned char>(bytes[whole])) ? 2 : 1;
+    if (whole > bytes.size()) {
+        whole -= 2;
+        m_lead = bytes.substr(whole);
+    }
+    m_cp932Broken = !cp932::ToUtf8(std::string_view(bytes).substr(0, whole));
+}
+
+void Utf8Lookalike::Finish() {
+    m_utf8.Finish();
+    m_cp932Broken = m_cp932Broken || !m_lead.empty();
+}
+
+bool Utf8Lookalike::Holds() const {
+    return m_cp932Broken && !m_utf8.ErrorOffset();
 }

@@ -31,6 +31,8 @@ public:
     void Finish();
     // True once the text has ended early: at U+0000 or at invalid input.
     bool Done() const { return m_done; }
+    // A multi-byte sequence is open: the next chunk continues it.
+    bool InSequence() const { return m_needed > 0; }
     // The byte offset of the first byte of the first ill-formed sequence.
     std::optional<std::uint64_t> ErrorOffset() const { return m_errorOffset; }
     std::int64_t Count() const { return m_count; }
@@ -56,4 +58,21 @@ private:
     // surrogate, a variation selector after its character).
     std::u16string m_units;
     bool m_hasPrevious = false;
+};
+
+// Whether input read as code page 932 is rather UTF-8, up to its first zero byte: well-formed
+// UTF-8 that is not well-formed code page 932 (so it holds more than ASCII), such as a text saved
+// by most editors today. The input arrives in chunks of any size.
+class Utf8Lookalike {
+public:
+    void Feed(std::string_view chunk);
+    // The end of the input.
+    void Finish();
+    bool Holds() const;
+
+private:
+    bool m_done = false;
+    Utf8Counter m_utf8; // for its check of the sequences
+    bool m_cp932Broken = false;
+    std::string m_lead; // a lead byte whose trail comes with the next chunk
 };

@@ -46,6 +46,8 @@ std::variant<Options, UsageError> ParseOptions(std::span<const std::string_view>
             onlyInputs = true;
         } else if (arg == "--utf8") {
             options.utf8 = true;
+        } else if (arg == "--auto") {
+            options.autoForm = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {
@@ -62,5 +64,7 @@ std::variant<Options, UsageError> ParseOptions(std::span<const std::string_view>
             return UsageError{"unknown option '" + std::string(arg) + "'"};
         }
     }
+    if (options.utf8 && options.autoForm)
+        return UsageError{"options '--utf8' and '--auto' exclude each other"};
     return options;
 }

@@ -11,6 +11,7 @@
 
 struct Options {
     bool utf8 = false;
+    bool autoForm = false; // --auto: each input's form as the editor takes it
     std::optional<std::int32_t> limit;
     bool help = false;
     bool version = false;

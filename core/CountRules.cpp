@@ -4,8 +4,10 @@
 #include "platform/text/Cp932.h"
 #include "platform/text/Literal.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -93,4 +95,49 @@ bool IsStopMode(std::string_view mode) {
 
 bool RefusesInput(std::string_view mode, std::int32_t limit, std::int32_t count) {
     return IsStopMode(mode) && limit <= count;
+}
+
+namespace {
+
+constexpr double kReadable = 4.5;
+
+double Channel(unsigned value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(COLORREF c) {
+    return 0.2126 * Channel(GetRValue(c)) + 0.7152 * Channel(GetGValue(c)) +
+           0.0722 * Channel(GetBValue(c));
+}
+
+// colour moved step / 255 of the way to target, channel by channel.
+COLORREF Mix(COLORREF colour, COLORREF target, int step) {
+    const auto mix = [&](int from, int to) {
+        return static_cast<std::uint8_t>(from + (to - from) * step / 255);
+    };
+    return RGB(mix(GetRValue(colour), GetRValue(target)), mix(GetGValue(colour), GetGValue(target)),
+               mix(GetBValue(colour), GetBValue(target)));
+}
+
+} // namespace
+
+double ContrastRatio(COLORREF a, COLORREF b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+COLORREF ReadableOn(COLORREF colour, COLORREF background) {
+    constexpr COLORREF kWhite = RGB(255, 255, 255);
+    // Step by step toward white and toward black, whichever reads first.
+    for (int step = 0; step <= 255; ++step) {
+        for (const COLORREF target : {kWhite, kBlack}) {
+            const COLORREF mixed = Mix(colour, target, step);
+            if (ContrastRatio(mixed, background) >= kReadable)
+                return mixed;
+        }
+    }
+    // Not reached: white or black reads on every background.
+    return ContrastRatio(kWhite, background) >= ContrastRatio(kBlack, background) ? kWhite : kBlack;
 }

@@ -44,3 +44,11 @@ bool IsStopMode(std::string_view mode);
 
 // In stop mode, once the count has reached the limit, every judged input is refused.
 bool RefusesInput(std::string_view mode, std::int32_t limit, std::int32_t count);
+
+// The contrast between two colours as WCAG measures it: from 1 (the same) to 21 (black on white).
+double ContrastRatio(COLORREF a, COLORREF b);
+
+// Text in colour on a background: colour itself where it reads, with a contrast of at least 4.5
+// to 1; else the colour mixed with white or black as little as makes it read (on a dark
+// background blue becomes a light blue). White or black reads on every background.
+COLORREF ReadableOn(COLORREF colour, COLORREF background);

@@ -8,10 +8,7 @@
 
 namespace {
 constexpr UINT kIndicators[] = {
-    ID_SEPARATOR,
-    ID_INDICATOR_CAPS,
-    ID_INDICATOR_NUM,
-    ID_INDICATOR_SCRL,
+    ID_SEPARATOR, ID_INDICATOR_FORM, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
 };
 constexpr CRect kHalfLabelRect{400, 3, 500, 34};
 constexpr CRect kFullLabelRect{502, 3, 602, 34};

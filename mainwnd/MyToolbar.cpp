@@ -12,8 +12,8 @@ const MessageMap* CMyToolbar::GetThisMessageMap() {
 
 HBRUSH CMyToolbar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     HBRUSH hbr = CControlBar::OnCtlColor(pDC, pWnd, nCtlColor);
-    // The toolbar's only statics are the count labels.
+    // The toolbar's only statics are the count labels: blue, lighter on a dark face.
     if (nCtlColor == CTLCOLOR_STATIC)
-        pDC->SetTextColor(kBlue);
+        pDC->SetTextColor(ReadableOn(kBlue, pDC->GetBkColor()));
     return hbr;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The toolbar that carries the two count labels and draws them in blue.
+// The toolbar that carries the two count labels and draws them in blue (a light blue where the
+// desktop's button face is dark).
 
 #include "platform/ToolBar.h"
 

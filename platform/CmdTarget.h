@@ -3,6 +3,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 
@@ -63,6 +64,8 @@ public:
     virtual ~CCmdUI() = default;
     virtual void Enable(BOOL bOn = TRUE) { m_bEnabled = bOn != 0; }
     virtual void SetCheck(int nCheck = 1) { m_nCheck = nCheck; }
+    // The text of a status-bar pane (code page 932); menu items and buttons keep theirs.
+    virtual void SetText(std::string_view text) { (void)text; }
     bool m_bEnabled = false;
     int m_nCheck = 0;
     bool m_bEnableChanged = false; // set by the routing when some target answered

@@ -51,5 +51,6 @@ constexpr int UnansweredMessageBox(UINT nType) {
     }
 }
 
-// The desktop's own dialogs.
-std::unique_ptr<DialogResponder> MakeDesktopDialogs();
+// The desktop's own dialogs. Where nobody can see them (Qt's offscreen platform) they are not
+// shown and count as unanswered, unless answeredUnseen: a test answers them itself.
+std::unique_ptr<DialogResponder> MakeDesktopDialogs(bool answeredUnseen = false);

@@ -3,22 +3,46 @@
 
 #include "platform/Document.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include "platform/Archive.h"
+#include "platform/FileErrors.h"
 #include "platform/FrameWnd.h"
+#include "platform/RecoveryFile.h"
 #include "platform/View.h"
 #include "platform/WinApp.h"
 #include "platform/text/Cp932.h"
-
-namespace {
 
 UINT FileErrorString(textfile::Cause cause) {
     return AFX_IDS_FILE_GENERIC + static_cast<UINT>(cause) -
            static_cast<UINT>(textfile::Cause::Generic);
 }
 
+// Named after the file the failure concerns: the document's, or the copy of its old bytes.
 void ReportFileError(const textfile::Failure& failure, const std::string& path) {
-    AfxFileMessageBox(FileErrorString(failure.cause), path, MB_OK | MB_ICONEXCLAMATION);
+    AfxFileMessageBox(FileErrorString(failure.cause), failure.where.empty() ? path : failure.where,
+                      MB_OK | MB_ICONEXCLAMATION);
+    if (!failure.keptCopy.empty())
+        std::fprintf(stderr, "ranvel: %s may be damaged; its former contents are kept in %s\n",
+                     path.c_str(), failure.keptCopy.c_str());
 }
+
+// The old bytes of a file about to be written in place, kept in a private file among the
+// recovered texts until the save is done.
+std::variant<std::string, textfile::Failure> KeepOldBytes(const std::string& path,
+                                                          std::string_view bytes) {
+    const platform::RecoveryWrite kept = platform::WriteRecoveryFile(
+        platform::RecoveryFolders(), textfile::FileNameOf(path), std::time(nullptr), bytes);
+    if (!kept.file.empty())
+        return platform::PathText(kept.file);
+    return textfile::Failure{textfile::CauseOfSystemError(kept.osError),
+                             kept.osError,
+                             platform::PathText(kept.failed),
+                             {}};
+}
+
+namespace {
 
 // What went wrong in Serialize, told once; a silent failure has been told already.
 void ReportArchiveFailure(const CArchive& ar, const std::string& path, UINT otherwise) {
@@ -57,6 +81,7 @@ const MessageMap* CDocument::GetThisMessageMap() {
 BOOL CDocument::OnNewDocument() {
     DeleteContents();
     m_strPathName.clear();
+    m_fileIdentity.reset();
     SetModifiedFlag(FALSE);
     return TRUE;
 }
@@ -83,6 +108,7 @@ BOOL CDocument::OnOpenDocument(const char* lpszPathName) {
         return FALSE;
     }
     SetModifiedFlag(FALSE);
+    m_fileIdentity = file.FileIdentity();
     return TRUE;
 }
 
@@ -95,12 +121,35 @@ BOOL CDocument::OnSaveDocument(const char* lpszPathName) {
         ReportArchiveFailure(ar, path, AFX_IDS_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
-    if (auto failure = textfile::Replace(path, ar.Stored())) {
+    textfile::SaveOptions options;
+    // The document's own file is replaced only while it is what the document read or saved.
+    if (m_fileIdentity && path == m_strPathName)
+        options.expected = &*m_fileIdentity;
+    options.keepCopy = [&](std::string_view old) { return KeepOldBytes(path, old); };
+    textfile::SaveResult saved = textfile::Save(path, ar.Stored(), options);
+    if (std::holds_alternative<textfile::Changed>(saved)) {
+        if (!ConfirmReplaceChanged(path))
+            return FALSE;
+        options.expected = nullptr;
+        saved = textfile::Save(path, ar.Stored(), options);
+    }
+    if (const auto* failure = std::get_if<textfile::Failure>(&saved)) {
         ReportFileError(*failure, path);
         return FALSE;
     }
+    m_fileIdentity = std::get<textfile::Identity>(saved);
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+bool CDocument::HoldsFile(const std::string& path) const {
+    if (!m_fileIdentity)
+        return false;
+    // Only while the document's own name still leads to that file: once it is gone, another
+    // file may have been given its inode.
+    const auto own = textfile::IdentityOf(m_strPathName);
+    const auto now = textfile::IdentityOf(path);
+    return own && now && own->IsSameFile(*m_fileIdentity) && now->IsSameFile(*m_fileIdentity);
 }
 
 void CDocument::SetPathName(const char* lpszPathName) {

@@ -1,10 +1,12 @@
 #pragma once
 // The document: its path, title and modified flag, the save prompt, Save and Save As.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/CmdTarget.h"
+#include "platform/file/TextFile.h"
 
 class CArchive;
 class CView;
@@ -18,9 +20,17 @@ public:
     // failure, which has been reported: with the modified flag clear when the file could not be
     // opened (the document is untouched), set when the load failed half way.
     virtual BOOL OnOpenDocument(const char* lpszPathName);
-    // Stores through Serialize, then replaces the file at the path with what was stored; FALSE
-    // after a failure, which has been reported, and the file is as it was.
+    // Stores through Serialize, then replaces the file at the path with what was stored, keeping
+    // what the file was; FALSE after a failure, which has been reported, and the file is as it
+    // was. The document's own file, when another program has changed it since it was read or
+    // saved, is replaced only once ConfirmReplaceChanged agrees.
     virtual BOOL OnSaveDocument(const char* lpszPathName);
+    // Whether to replace the file at the path (the system's own bytes), which another program has
+    // changed since the document read or saved it. The layer's own documents leave it.
+    virtual BOOL ConfirmReplaceChanged(const std::string& path) {
+        (void)path;
+        return FALSE;
+    }
     // Loads or stores the document's data; a failure is kept in the archive.
     virtual void Serialize(CArchive& ar) { (void)ar; }
     virtual void DeleteContents() {}
@@ -34,6 +44,9 @@ public:
     // The path, the file's name as the title, and the path at the head of the recent files.
     virtual void SetPathName(const char* lpszPathName);
     CView* GetFirstView() const { return m_pView; }
+    // Whether the file the path names now is the one the document read or last saved, which its
+    // own path still names.
+    bool HoldsFile(const std::string& path) const;
 
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
@@ -49,6 +62,8 @@ protected:
     CString m_strTitle;
     std::string m_strPathName;
     bool m_bModified = false;
+    // The file as the document last read or saved it; none for a new document.
+    std::optional<textfile::Identity> m_fileIdentity;
 
 private:
     CView* m_pView = nullptr;

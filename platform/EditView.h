@@ -2,6 +2,8 @@
 // The edit view: a view that is the edit control, with the text as code page 932 bytes.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/View.h"
@@ -25,6 +27,9 @@ public:
     // a file longer than the text limit is refused with a message and no byte read; storing
     // writes the text's bytes and nothing else.
     void SerializeRaw(CArchive& ar);
+    // Loading's reading: the file's bytes whole, refused as above when the file is too long;
+    // nullopt after a failure, which the archive keeps.
+    std::optional<std::string> ReadFromArchive(CArchive& ar);
 
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();

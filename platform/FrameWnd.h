@@ -54,6 +54,9 @@ public:
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
     // Shown, restored when minimised, raised and activated.
     void ActivateFrame();
+    // A message over the status bar's idle text (code page 932), until a prompt replaces it;
+    // empty: the idle text again.
+    void SetMessageText(std::string_view text);
     CString GetTitle() const { return m_strTitle; }
 
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }

@@ -6,6 +6,9 @@
 class CStatusBar : public CControlBar {
 public:
     BOOL Create(CWnd* pParentWnd, UINT dwStyle, UINT nID);
-    // Pane 0 (ID_SEPARATOR) is the message pane; the others show their string while active.
+    // Pane 0 (ID_SEPARATOR) is the message pane; the lock keys' panes show their string while
+    // the key's lock is on. Any other pane is the application's: its update handler sets its
+    // text (CCmdUI::SetText), it takes no room while empty, and its string is its prompt and
+    // tooltip, as a command's is.
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
 };

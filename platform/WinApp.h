@@ -52,6 +52,9 @@ public:
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
     CDocument* OpenDocumentFile(const char* lpszFileName);
+    // Whether the last OpenDocumentFile that gave null did so because the user cancelled the
+    // save prompt before it.
+    bool LastOpenCancelled() const;
 
     BOOL OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI) override;
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
@@ -63,6 +66,9 @@ public:
     std::optional<std::string_view> LoadString(UINT nID) const;
     DialogResponder& Dialogs();
     void SetDialogResponder(DialogResponder* pResponder); // null: the real dialogs
+    // A message box captioned with the application name; while start-up prints from the
+    // command line, also one line on stderr, for a shell that may have no window to show.
+    int ShowMessage(std::string_view text, UINT nType, std::string_view fileName = {});
     // The layer's side of the running application; for the layer only.
     platform::native::AppServices* LayerServices() const { return m_pServices.get(); }
 
@@ -92,6 +98,11 @@ private:
     // its end, which leaves the object ready for another run.
     void BeginSession(const res::ResourceSet& resources, std::vector<std::string> argv);
     void EndSession();
+    // The command line's arguments (program first) into rCmdInfo.
+    static void ParseArguments(const std::vector<std::string>& argv, CCommandLineInfo& rCmdInfo);
+    // Whether the command line asks for windows: all but printing and the registration
+    // switches that say nothing.
+    static bool OpensWindows(const std::vector<std::string>& argv);
 
     const res::ResourceSet* m_pResources = nullptr;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
@@ -106,6 +117,7 @@ private:
     CString m_strGivenName;           // the name the constructor was given
     // While start-up prints the file it names: the command line, for the printer it names.
     const CCommandLineInfo* m_pCmdInfo = nullptr;
+    bool m_bPrintingFromShell = false; // "p" or "pt": messages go to stderr too
 };
 
 CWinApp* AfxGetApp();
@@ -123,6 +135,9 @@ void AfxEnableControlContainer();
 
 // String nID of the running application, or the fallback where it has none.
 CString AfxLoadString(UINT nID, std::string_view fallback = {});
+// String nIDS with every "%1" replaced by lpsz1 (and "%2" by lpsz2).
+void AfxFormatString1(CString& rString, UINT nIDS, std::string_view lpsz1);
+void AfxFormatString2(CString& rString, UINT nIDS, std::string_view lpsz1, std::string_view lpsz2);
 
 // A modal message box captioned with the application name.
 int AfxMessageBox(std::string_view text, UINT nType = MB_OK);

@@ -243,9 +243,32 @@ constexpr DialogInitData kDialogInits[] = {{IDD_LIMIT_PANEL, kLimitPanelInit}};
 constexpr StringEntry kStrings[] = {
     {IDS_STARTUP_FAILED,
      Text<"デスクトップのサービスを開始できなかったため、カウンテラを起動できません。">()},
+    {IDS_FORM_CP932, "CP932"},
+    {IDS_FORM_UTF8, "UTF-8"},
+    {IDS_FORM_UTF8_BOM, "UTF-8 BOM"},
+    {IDS_FORM_LF, "LF"},
+    {IDS_KEPT_NOT_UTF8,
+     Text<"UTF-8 の BOM で始まりますが UTF-8 として正しくないため、バイトのまま開きました">()},
+    {IDS_KEPT_MISSING_CHARACTER,
+     Text<"%1 行目の %2 はコード ページ 932 にない文字のため、バイトのまま開きました "
+          "(ここで編集すると文字コードが混ざります)">()},
+    {IDS_KEPT_APPROXIMATE_CHARACTER,
+     Text<"%1 行目の %2 はコード ページ 932 では別の文字になるため、バイトのまま開きました "
+          "(ここで編集すると文字コードが混ざります)">()},
+    {IDS_KEPT_STRAY_CR,
+     Text<"%1 行目に CR があり、LF だけの改行ではないため、改行はそのままにしました">()},
+    {IDS_KEPT_TOO_LONG_WITH_CR_LF,
+     Text<"改行を CR LF にすると %1 バイトを超えるため、改行はそのままにしました">()},
+    {IDS_UTF8_UNWRITABLE, Text<"%1 行目に文字でないバイトがあるため、UTF-8 では保存できません。"
+                               "そのバイトを消してから保存してください。">()},
+    {IDS_FILE_CHANGED, "%1 has been changed by another program since it was opened. Replace it "
+                       "with this text?"},
     {IDR_MAINFRAME, Text<"カウンテラ\n\nranvel\n\n\nranvel.Document\nranvel.Document">()},
     // No line break: Copy All has a prompt but no tooltip.
     {ID_EDIT_COPY_ALL, Text<"すべてを選択して、クリップボードにコピー">()},
+    {ID_INDICATOR_FORM,
+     Text<"ファイルの文字コードと改行。保存もこの形式で書きます (空欄はコード ページ 932 と CR LF)"
+          "\nファイルの形式">()},
     {AFX_IDS_APP_TITLE, Text<"カウンテラ">()},
     {AFX_IDS_IDLEMESSAGE, Text<"レディ">()},
 
@@ -356,6 +379,18 @@ constexpr VersionString kVersionStrings[] = {
 
 constexpr VersionInfo kVersion = {{1, 0, 0, 0}, {1, 0, 0, 0}, kVersionStrings};
 
+// ranvel-count's: the editor's product and version, with its own description and file names.
+constexpr VersionString kCounterVersionStrings[] = {
+    {"FileDescription", Text<"カウンテラ（文字カウント コマンド）">()},
+    {"FileVersion", "1.0.0.0"},
+    {"InternalName", "ranvel-count.exe"},
+    {"OriginalFilename", "ranvel-count.exe"},
+    {"ProductName", Text<"カウンテラ">()},
+    {"ProductVersion", "1.0.0.0"},
+};
+
+constexpr VersionInfo kCounterVersion = {{1, 0, 0, 0}, {1, 0, 0, 0}, kCounterVersionStrings};
+
 constexpr ResourceSet kResources = {
     .menus = kMenus,
     .accelerators = kAccelTables,
@@ -372,4 +407,8 @@ constexpr ResourceSet kResources = {
 
 const res::ResourceSet& AppResources() {
     return kResources;
+}
+
+const res::VersionInfo& CounterVersion() {
+    return kCounterVersion;
 }

@@ -1,12 +1,15 @@
 // Turns one picture of a text-art file into a PNG file, for the desktop's icon theme.
 //
-//   art2png OUT.png FILE [NAME]
+//   art2png [--scale N] OUT.png FILE [NAME]
 //
-// NAME picks the picture of FILE; without it FILE must hold exactly one. An error in the art file
-// is reported as file:line and ends the program with status 1, so the build stops.
+// NAME picks the picture of FILE; without it FILE must hold exactly one. --scale draws each pixel
+// as N x N pixels (N from 1 to 16). An error in the art file is reported as file:line and ends the
+// program with status 1, so the build stops.
 
+#include <charconv>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "tools/art/Art.h"
 
@@ -20,8 +23,18 @@ int Fail(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    int scale = 1;
+    if (argc >= 3 && std::string_view(argv[1]) == "--scale") {
+        const std::string_view n = argv[2];
+        const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), scale);
+        if (error != std::errc() || end != n.data() + n.size() || scale < 1 || scale > 16)
+            return Fail("--scale takes a whole number from 1 to 16, not \"" + std::string(n) +
+                        "\"");
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 3 || argc > 4)
-        return Fail("usage: art2png OUT.png FILE [NAME]");
+        return Fail("usage: art2png [--scale N] OUT.png FILE [NAME]");
     const std::string outPath = argv[1];
     const auto parsed = art::ReadArtFile(argv[2]);
     if (parsed.error) {
@@ -46,7 +59,7 @@ int main(int argc, char** argv) {
         return Fail(std::string(argv[2]) + ": holds " + std::to_string(pictures.size()) +
                     " pictures; name the one to write");
     }
-    if (!art::WriteFileReplacing(outPath, art::EncodePng(*picture)))
+    if (!art::WriteFileReplacing(outPath, art::EncodePng(art::Scaled(*picture, scale))))
         return Fail(outPath + ": cannot be written");
     return 0;
 }

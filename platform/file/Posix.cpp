@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <new>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -23,16 +24,24 @@ bool Fd::Close() {
 }
 
 int OpenRetrying(const char* path, int flags, mode_t mode) {
+    return OpenAtRetrying(AT_FDCWD, path, flags, mode);
+}
+
+int OpenAtRetrying(int dir, const char* path, int flags, mode_t mode) {
     int fd;
     do
-        fd = ::open(path, flags | O_CLOEXEC, mode);
+        fd = ::openat(dir, path, flags | O_CLOEXEC, mode);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+namespace {
+
+// Writes all of bytes through write, which writes some of what it is given and says how much:
+// interrupted calls retried, short writes finished.
+template <class Write> bool WriteWhole(std::string_view bytes, Write write) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = write(bytes);
         if (n < 0 && errno == EINTR)
             continue;
         if (n == 0)
@@ -42,6 +51,47 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+} // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+    return WriteWhole(
+        bytes, [fd](std::string_view rest) { return ::write(fd, rest.data(), rest.size()); });
+}
+
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+    return WriteWhole(bytes, [fd, &offset](std::string_view rest) {
+        const ssize_t n = ::pwrite(fd, rest.data(), rest.size(), offset);
+        if (n > 0)
+            offset += n;
+        return n;
+    });
+}
+
+bool ReadAllAt(int fd, std::string& out) try {
+    struct stat st {};
+    // One byte more than the size, to see the end at once.
+    out.resize(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
+                                                       : 4096);
+    std::size_t have = 0;
+    for (;;) {
+        if (have == out.size())
+            out.resize(out.size() * 2);
+        const ssize_t n =
+            ::pread(fd, out.data() + have, out.size() - have, static_cast<off_t>(have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            out.resize(have);
+            return n == 0;
+        }
+        have += static_cast<std::size_t>(n);
+    }
+} catch (const std::bad_alloc&) {
+    out.clear();
+    errno = ENOMEM;
+    return false;
 }
 
 std::optional<std::string> FollowLinks(std::string path) {

@@ -34,9 +34,16 @@ private:
 
 // open(2) with O_CLOEXEC, retried while a signal interrupts it; -1 with errno set.
 int OpenRetrying(const char* path, int flags, mode_t mode = 0);
+// The same, for a path relative to the folder dir (or AT_FDCWD).
+int OpenAtRetrying(int dir, const char* path, int flags, mode_t mode = 0);
 
 // Writes all of bytes; false with errno set (ENOSPC where the system wrote nothing).
 bool WriteAll(int fd, std::string_view bytes);
+// The same at offset, the file's position untouched.
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset);
+// Reads the file from offset 0 to its end into out; false with errno set (ENOMEM where it does not
+// fit in memory).
+bool ReadAllAt(int fd, std::string& out);
 
 // The file a path names once its symbolic links are followed (at most as many as the system
 // follows in one lookup), which need not exist; nullopt with errno set when a link cannot be

@@ -1,7 +1,9 @@
+// Reading a document's file, the causes of failures, file identity and names. Saving is in
+// Save.cpp.
+
 #include "platform/file/TextFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -10,14 +12,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file/Internal.h"
 #include "platform/file/Posix.h"
 
 namespace textfile {
 
 namespace {
 
+using internal::FromErrno;
+using internal::LastError;
 using posix::Fd;
-using posix::FollowLinks;
 using posix::OpenRetrying;
 
 struct ErrnoCause {
@@ -59,97 +63,60 @@ constexpr ErrnoCause kCauses[] = {
     {EFBIG, Cause::DiskFull},
 };
 
+// The kernel's own files (proc, sys) have no blocks and say 0 or a page, whatever they hold.
+bool SizeIsTold(const struct stat& st) {
+    return st.st_size != 0 && st.st_blocks != 0;
+}
+
+// Reads fd to its end, at most limit + 1 bytes.
+std::optional<Failure> ReadToEnd(int fd, std::uint64_t limit, std::string& out) {
+    char buffer[16384];
+    while (out.size() <= limit) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return LastError();
+        if (n == 0)
+            return std::nullopt;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    out.resize(limit + 1);
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace internal {
+
 Failure FromErrno(int err) {
-    return {CauseOfErrno(err), err};
+    return {CauseOfSystemError(err), err, {}, {}};
 }
 
 Failure LastError() {
     return FromErrno(errno);
 }
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+Identity IdentityOfStat(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
-std::optional<Failure> WriteAll(int fd, std::string_view bytes) {
-    if (!posix::WriteAll(fd, bytes))
-        return LastError();
-    return std::nullopt;
-}
+} // namespace internal
 
-// A name in folder for the new file, unlikely to be taken.
-std::string TemporaryName(const std::string& folder, std::string_view fileName, int attempt) {
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%d.tmp", static_cast<long>(::getpid()), attempt);
-    return folder + "/." + std::string(fileName) + suffix;
-}
-
-// The new file in the folder: unnamed until it is complete, then under a name of its own, which
-// the caller renames into place.
-struct NewFile {
-    Fd fd;
-    std::string name; // empty while the file has none
-};
-
-// Gives the complete, unnamed file a temporary name in folder.
-std::optional<Failure> LinkNewFile(NewFile& file, const std::string& folder,
-                                   std::string_view fileName) {
-    if (!file.name.empty())
-        return std::nullopt;
-    const std::string self = "/proc/self/fd/" + std::to_string(file.fd.Get());
-    for (int attempt = 0;; ++attempt) {
-        std::string name = TemporaryName(folder, fileName, attempt);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            file.name = std::move(name);
-            return std::nullopt;
-        }
-        if (errno != EEXIST || attempt > 100)
-            return LastError();
-    }
-}
-
-// Writes bytes into a new file in folder, with the old file's owner and mode when it had one, and
-// syncs it.
-std::optional<Failure> WriteNewFile(NewFile& out, const std::string& folder,
-                                    std::string_view fileName, std::string_view bytes,
-                                    const struct stat* old) {
-    // An unnamed file vanishes by itself if the writer dies before it is linked in.
-    out.fd.Reset(OpenRetrying(folder.c_str(), O_TMPFILE | O_WRONLY, 0666));
-    if (!out.fd && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        return LastError();
-    for (int attempt = 0; !out.fd; ++attempt) {
-        out.name = TemporaryName(folder, fileName, attempt);
-        out.fd.Reset(
-            OpenRetrying(out.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
-        if (!out.fd && (errno != EEXIST || attempt > 100)) {
-            out.name.clear();
-            return LastError();
-        }
-    }
-    if (auto failure = WriteAll(out.fd.Get(), bytes))
-        return failure;
-    if (old) {
-        // Only root may give a file away; a group the user belongs to is kept where it can be.
-        if (::fchown(out.fd.Get(), old->st_uid, old->st_gid) != 0)
-            (void)!::fchown(out.fd.Get(), static_cast<uid_t>(-1), old->st_gid);
-        if (::fchmod(out.fd.Get(), old->st_mode & 07777) != 0)
-            return LastError();
-    }
-    if (::fsync(out.fd.Get()) != 0)
-        return LastError();
-    return std::nullopt;
-}
-
-} // namespace
-
-Cause CauseOfErrno(int err) {
+Cause CauseOfSystemError(int err) {
     for (const ErrnoCause& c : kCauses)
         if (c.err == err)
             return c.cause;
     return Cause::Generic;
+}
+
+std::optional<Identity> IdentityOf(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return internal::IdentityOfStat(st);
 }
 
 // ---- Reading
@@ -162,7 +129,7 @@ std::variant<Reader, Failure> Reader::Open(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0)
         return LastError();
     if (!S_ISREG(st.st_mode))
-        return Failure{Cause::InvalidFile, 0};
+        return Failure{Cause::InvalidFile, 0, {}, {}};
     Fd fd(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
     if (!fd)
         return LastError();
@@ -170,23 +137,33 @@ std::variant<Reader, Failure> Reader::Open(const std::string& path) {
     if (::fstat(fd.Get(), &st) != 0)
         return LastError();
     if (!S_ISREG(st.st_mode))
-        return Failure{Cause::InvalidFile, 0};
+        return Failure{Cause::InvalidFile, 0, {}, {}};
     // Others may read it too, but a copy of the program that is saving it waits for us.
     if (::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0 && errno != ENOLCK && errno != EINVAL)
         return LastError();
-    return Reader(fd.Release(), static_cast<std::uint64_t>(st.st_size));
+    const Identity identity = internal::IdentityOfStat(st);
+    if (SizeIsTold(st) || static_cast<std::uint64_t>(st.st_size) > kLongestUnsized)
+        return Reader(fd.Release(), static_cast<std::uint64_t>(st.st_size), identity);
+    std::string whole;
+    if (auto failure = ReadToEnd(fd.Get(), kLongestUnsized, whole))
+        return *failure;
+    Reader reader(fd.Release(), whole.size(), identity);
+    reader.m_read = std::move(whole);
+    return reader;
 }
 
-Reader::Reader(Reader&& other) noexcept : m_fd(other.m_fd), m_length(other.m_length) {
-    other.m_fd = -1;
-}
+Reader::Reader(Reader&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_length(other.m_length), m_identity(other.m_identity),
+      m_read(std::move(other.m_read)), m_readAt(other.m_readAt) {}
 
 Reader& Reader::operator=(Reader&& other) noexcept {
     if (this != &other) {
         Close();
-        m_fd = other.m_fd;
+        m_fd = std::exchange(other.m_fd, -1);
         m_length = other.m_length;
-        other.m_fd = -1;
+        m_identity = other.m_identity;
+        m_read = std::move(other.m_read);
+        m_readAt = other.m_readAt;
     }
     return *this;
 }
@@ -196,6 +173,12 @@ Reader::~Reader() {
 }
 
 std::variant<std::size_t, Failure> Reader::Read(char* out, std::size_t size) {
+    if (!m_read.empty()) {
+        const std::size_t n = std::min(size, m_read.size() - m_readAt);
+        m_read.copy(out, n, m_readAt);
+        m_readAt += n;
+        return n;
+    }
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::read(m_fd, out + done, size - done);
@@ -219,72 +202,14 @@ std::optional<Failure> Reader::Close() {
     return std::nullopt;
 }
 
-// ---- Writing
-
-std::optional<Failure> Replace(const std::string& path, std::string_view bytes,
-                               const std::function<void()>& beforeReplace) {
-    if (path.empty())
-        return FromErrno(ENOENT);
-    const std::optional<std::string> target = FollowLinks(path);
-    if (!target)
-        return LastError();
-    const std::string folder = FolderOf(*target);
-
-    struct stat old {};
-    const bool exists = ::stat(target->c_str(), &old) == 0;
-    if (!exists && errno != ENOENT)
-        return LastError();
-    Fd lock;
-    if (exists) {
-        // A file we may not write is not replaced behind its permissions, and only a regular
-        // file is replaced at all.
-        if (!S_ISREG(old.st_mode))
-            return Failure{Cause::InvalidFile, 0};
-        if (::access(target->c_str(), W_OK) != 0)
-            return LastError();
-        // Exclusive against another copy of the program reading or writing it.
-        lock.Reset(OpenRetrying(target->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-        if (lock && ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK &&
-            errno != EINVAL)
-            return LastError();
-    }
-
-    NewFile file;
-    const auto discard = [&](Failure failure) -> std::optional<Failure> {
-        if (!file.name.empty())
-            ::unlink(file.name.c_str());
-        return failure;
-    };
-    if (auto failure =
-            WriteNewFile(file, folder, FileNameOf(*target), bytes, exists ? &old : nullptr))
-        return discard(*failure);
-    if (beforeReplace)
-        beforeReplace();
-    if (auto failure = LinkNewFile(file, folder, FileNameOf(*target)))
-        return discard(*failure);
-    if (::rename(file.name.c_str(), target->c_str()) != 0)
-        return discard(LastError());
-    file.fd.Close();
-    // The new file is in place; a folder that cannot be synced only makes it less durable.
-    posix::SyncFolder(folder);
-    return std::nullopt;
-}
-
 // ---- Names
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {
-    }, sb{};
-    const bool hasA = ::stat(a.c_str(), &sa) == 0;
-    const bool hasB = ::stat(b.c_str(), &sb) == 0;
-    if (hasA && hasB)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    if (hasA != hasB)
-        return false;
-    std::error_code ec;
-    const auto fa = std::filesystem::absolute(a, ec).lexically_normal();
-    const auto fb = std::filesystem::absolute(b, ec).lexically_normal();
-    return !ec && fa == fb;
+    const auto ia = IdentityOf(a);
+    const auto ib = IdentityOf(b);
+    if (ia && ib)
+        return ia->IsSameFile(*ib);
+    return !ia && !ib && FullPath(a) == FullPath(b);
 }
 
 bool IsWritableFile(const std::string& path) {
@@ -296,6 +221,26 @@ bool IsWritableFile(const std::string& path) {
 std::string_view FileNameOf(std::string_view path) {
     const auto slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string FullPath(std::string_view path) {
+    std::string full;
+    if (!path.starts_with('/')) {
+        std::error_code ec;
+        full = std::filesystem::current_path(ec).string();
+    }
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string_view part = path.substr(at, end - at);
+        if (!part.empty() && part != ".") {
+            if (full.empty() || full.back() != '/')
+                full += '/';
+            full += part;
+        }
+        at = end + 1;
+    }
+    return full.empty() ? "/" : full;
 }
 
 } // namespace textfile

@@ -203,6 +203,26 @@ bool AppProfile::WriteProfileString(std::string_view section, std::string_view e
     return WriteValue(section, entry, profile::REG_SZ, data);
 }
 
+bool AppProfile::WriteProfileStrings(std::string_view section, std::span<const Entry> entries) {
+    return ChangeSection(section, [&](Key& key) {
+        bool changed = false;
+        for (const Entry& entry : entries) {
+            if (!entry.text) {
+                changed = key.DeleteValue(entry.name) || changed;
+                continue;
+            }
+            std::string data = *entry.text;
+            data += '\0';
+            const Value* old = key.FindValue(entry.name);
+            if (old && old->type == profile::REG_SZ && old->data == data)
+                continue;
+            key.SetValue(entry.name, profile::REG_SZ, data);
+            changed = true;
+        }
+        return changed;
+    });
+}
+
 bool AppProfile::DeleteProfileValue(std::string_view section, std::string_view entry) {
     return ChangeSection(section, [&](Key& key) { return key.DeleteValue(entry); });
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,14 @@ public:
     bool WriteProfileString(std::string_view section, std::string_view entry,
                             std::string_view text);
     bool DeleteProfileValue(std::string_view section, std::string_view entry);
+    // A value's name, and its text (REG_SZ) or none to delete it.
+    struct Entry {
+        std::string name;
+        std::optional<std::string> text;
+    };
+    // Writes and deletes the entries in one change of the store: another copy of the program
+    // sees all of them or none.
+    bool WriteProfileStrings(std::string_view section, std::span<const Entry> entries);
 
     // Deletes the application's key with everything below it, then the registry key when
     // nothing is left in it. True when the store could be reached and no application key is left.

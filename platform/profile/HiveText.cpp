@@ -17,6 +17,7 @@
 
 #include "platform/profile/Hive.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/Hex.h"
 
 namespace profile {
 
@@ -169,16 +170,6 @@ void AppendKey(std::string& out, const Key& key, std::string& path) {
 
 // ---- Parsing ----
 
-constexpr int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 constexpr bool IsPlainAscii(unsigned char b) {
     return b >= 0x20 && b < 0x7F;
 }
@@ -257,8 +248,9 @@ public:
             } else if (Take("\"")) {
                 out += '"';
             } else if (Take("x")) {
-                int hi = HexDigit(Peek());
-                int lo = hi < 0 || m_pos + 1 >= m_line.size() ? -1 : HexDigit(m_line[m_pos + 1]);
+                int hi = text::HexDigit(Peek());
+                int lo =
+                    hi < 0 || m_pos + 1 >= m_line.size() ? -1 : text::HexDigit(m_line[m_pos + 1]);
                 if (lo < 0)
                     return "\\x takes two hex digits";
                 out += static_cast<char>(hi << 4 | lo);
@@ -290,8 +282,8 @@ public:
                 ++m_pos;
             if (AtEnd())
                 return std::nullopt;
-            int hi = HexDigit(Peek());
-            int lo = hi < 0 || m_pos + 1 >= m_line.size() ? -1 : HexDigit(m_line[m_pos + 1]);
+            int hi = text::HexDigit(Peek());
+            int lo = hi < 0 || m_pos + 1 >= m_line.size() ? -1 : text::HexDigit(m_line[m_pos + 1]);
             if (lo < 0)
                 return "hex data are bytes of two hex digits each";
             out += static_cast<char>(hi << 4 | lo);
@@ -304,7 +296,7 @@ public:
             return "dword: takes exactly 8 hex digits";
         std::uint32_t n = 0;
         for (std::size_t i = 0; i < 8; ++i) {
-            int d = HexDigit(m_line[m_pos + i]);
+            int d = text::HexDigit(m_line[m_pos + i]);
             if (d < 0)
                 return "dword: takes exactly 8 hex digits";
             n = n << 4 | static_cast<std::uint32_t>(d);

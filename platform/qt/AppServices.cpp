@@ -6,15 +6,19 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QThread>
+#include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
 #include "platform/Document.h"
 #include "platform/EditView.h"
+#include "platform/EnteringNote.h"
 #include "platform/FrameWnd.h"
 #include "platform/RecoveryFile.h"
 #include "platform/qt/FrameNative.h"
@@ -44,6 +48,12 @@ private:
 } // namespace
 
 AppServices::AppServices(CWinApp& app) : m_app(app) {
+    // Qt's own buttons and dialogs in Japanese, as every text of the program is, whatever the
+    // locale.
+    m_qtTexts = std::make_unique<QTranslator>();
+    if (m_qtTexts->load(QStringLiteral("qtbase_ja"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_qtTexts.get());
     m_inputFilter = MakeInputFilter(*this);
     m_sessionFilter = std::make_unique<SessionEndFilter>(*this);
     QCoreApplication::instance()->installEventFilter(m_inputFilter.get());
@@ -70,6 +80,7 @@ AppServices::~AppServices() {
     if (QCoreApplication::instance()) {
         QCoreApplication::instance()->removeEventFilter(m_inputFilter.get());
         QCoreApplication::instance()->removeEventFilter(m_sessionFilter.get());
+        QCoreApplication::removeTranslator(m_qtTexts.get());
     }
 }
 
@@ -154,16 +165,12 @@ void AppServices::KeepUnsavedText() {
     // Kept already, or the user has just said to discard it.
     if (m_settled && *m_settled == text.View())
         return;
-    const std::optional<std::filesystem::path> folder = RecoveryFolder();
-    if (!folder) {
-        std::fprintf(stderr, "ranvel: the unsaved text could not be kept: no home folder\n");
-        return;
-    }
     const CString title = doc->GetTitle();
     const QByteArray name =
         QFile::encodeName(ToQString(title.IsEmpty() ? "Untitled" : title.View()));
+    // The state folder first; a full disk there sends the text to the next place.
     const RecoveryWrite written =
-        WriteRecoveryFile(*folder, name.toStdString(), std::time(nullptr), text.View());
+        WriteRecoveryFile(RecoveryFolders(), name.toStdString(), std::time(nullptr), text.View());
     if (written.file.empty()) {
         std::fprintf(stderr, "ranvel: the unsaved text could not be kept: %s\n",
                      written.error.c_str());
@@ -184,6 +191,17 @@ void AppServices::EndWithoutAsking() {
         QCoreApplication::exit(0);
 }
 
+void AppServices::EndForLostDisplay() {
+    m_displayLost = true;
+    m_ending = true;
+    KeepUnsavedText();
+    // As a session's end closes the program, but nothing native is touched any more.
+    if (m_app.m_pMainWnd)
+        m_app.m_pMainWnd->DestroyWindow();
+    m_app.ExitInstance();
+    std::fprintf(stderr, "ranvel: the display is gone; the settings are saved\n");
+}
+
 bool AppServices::CommitSession(const std::function<bool()>& allowsInteraction) {
     CDocument* doc = Document();
     if (!doc || !doc->IsModified())
@@ -200,13 +218,21 @@ bool AppServices::CommitSession(const std::function<bool()>& allowsInteraction) 
     return true;
 }
 
-void AppServices::NoteRecoveryFiles() {
-    const std::optional<std::filesystem::path> folder = RecoveryFolder();
+QStatusBar* AppServices::MainStatusBar() const {
     FrameNative* frame = FrameNativeOf(m_app.m_pMainWnd);
-    auto* bar = frame && frame->StatusBar()
-                    ? qobject_cast<QStatusBar*>(frame->StatusBar()->Widget())
-                    : nullptr;
-    if (!folder || !bar || CountRecoveryFiles(*folder) == 0)
+    return frame && frame->StatusBar() ? qobject_cast<QStatusBar*>(frame->StatusBar()->Widget())
+                                       : nullptr;
+}
+
+void AppServices::NoteRecoveryFiles() {
+    QStatusBar* bar = MainStatusBar();
+    // A note about the file just opened goes first: this one comes back at every start.
+    if (!bar || !bar->currentMessage().isEmpty())
+        return;
+    const std::vector<std::filesystem::path> folders = RecoveryFolders();
+    const auto folder = std::find_if(folders.begin(), folders.end(),
+                                     [](const auto& f) { return CountRecoveryFiles(f) != 0; });
+    if (folder == folders.end())
         return;
     QString shown = QFile::decodeName(QByteArray::fromStdString(folder->string()));
     const QString home = QDir::homePath();
@@ -216,9 +242,35 @@ void AppServices::NoteRecoveryFiles() {
     bar->showMessage(QString::fromUtf16(u"前回保存されなかった文書が %1 にあります").arg(shown));
 }
 
+void AppServices::NoteReplaced(std::size_t count) {
+    if (count == 0)
+        return;
+    // Said once the event is done, for all its characters together.
+    if (std::exchange(m_replaced, m_replaced + count) == 0)
+        QMetaObject::invokeMethod(
+            m_sessionFilter.get(), [this] { ShowReplacedNote(); }, Qt::QueuedConnection);
+}
+
+void AppServices::ShowReplacedNote() {
+    const std::size_t count = std::exchange(m_replaced, 0);
+    QStatusBar* bar = MainStatusBar();
+    if (!bar || count == 0)
+        return;
+    // Over the idle text for a while, as a status-bar message.
+    constexpr int kShownFor = 15000; // ms
+    bar->showMessage(
+        QString::fromUtf16(u"コード ページ 932 にない %1 文字を ? にしました").arg(count),
+        kShownFor);
+}
+
 AppServices* Services() {
     CWinApp* app = AfxGetApp();
     return app ? app->LayerServices() : nullptr;
 }
 
 } // namespace platform::native
+
+void NoteReplacedCharacters(std::size_t count) {
+    if (platform::native::AppServices* services = platform::native::Services())
+        services->NoteReplaced(count);
+}

@@ -1,8 +1,9 @@
 #pragma once
 // What the layer keeps while a desktop application runs: the input filter, the idle hook, the
 // system-colour brushes, the lock-key state, the count of posted messages in flight, and the end
-// of the run when it cannot ask (a signal, the desktop session). One object per running CWinApp,
-// created with the QApplication (AfxWinMain or a test session).
+// of the run when it cannot ask (a signal, the desktop session, a lost display), Qt's own texts in
+// Japanese, and the status bar's notes. One object per running CWinApp, created with the
+// QApplication (AfxWinMain or a test session).
 
 #include <array>
 #include <atomic>
@@ -14,6 +15,9 @@
 
 #include <QMetaObject>
 #include <QObject>
+
+class QStatusBar;
+class QTranslator;
 
 #include "platform/WinApp.h"
 #include "platform/qt/LockKeys.h"
@@ -70,18 +74,29 @@ public:
     // a text the user chose not to save is not kept afterwards. False when the user cancels,
     // which asks the session manager to cancel the ending.
     bool CommitSession(const std::function<bool()>& allowsInteraction);
-    // One line in the main frame's status bar when recovery files of earlier runs exist.
+    // The display has gone: the end of the run as above, with nobody left to answer, and where
+    // nothing may be shown. The unsaved text is kept, the main window is destroyed (its widgets
+    // are left as they are), ExitInstance runs and stderr says so; the caller ends the process.
+    void EndForLostDisplay();
+    bool IsDisplayLost() const { return m_displayLost; }
+    // One line in the main frame's status bar when recovery files of earlier runs exist, unless
+    // a message is shown there already.
     void NoteRecoveryFiles();
+    // The note of NoteReplacedCharacters: counts add up until the event is done.
+    void NoteReplaced(std::size_t count);
 
 private:
     void RefreshLockKeys();
     CDocument* Document() const;
+    QStatusBar* MainStatusBar() const;
+    void ShowReplacedNote();
     // The modified document's text in a recovery file, named on stderr.
     void KeepUnsavedText();
 
     CWinApp& m_app;
     std::unique_ptr<QObject> m_inputFilter;
     std::unique_ptr<QObject> m_sessionFilter;
+    std::unique_ptr<QTranslator> m_qtTexts;
     QMetaObject::Connection m_idle;
     std::array<HBRUSH__, 32> m_brushes{};
     std::shared_ptr<std::atomic<int>> m_posted = std::make_shared<std::atomic<int>>(0);
@@ -95,6 +110,8 @@ private:
     std::shared_ptr<Printer> m_printer;
     std::string m_printModule;
     bool m_ending = false;
+    bool m_displayLost = false;
+    std::size_t m_replaced = 0; // characters of the current event that entered as "?"
     // A text kept in a recovery file, or that the user chose not to save as the session ended:
     // not kept (again) while it is unchanged.
     std::optional<std::string> m_settled;

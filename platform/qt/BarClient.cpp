@@ -8,10 +8,32 @@ namespace platform::native {
 
 void BarClient::SetNatural(QSize size) {
     m_natural = size;
+    m_places.clear();
+    if (m_fitsChildren)
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            m_places.emplace_back(child, child->geometry());
     setMinimumSize(1, size.height());
     setMaximumHeight(size.height());
     resize(size);
     updateGeometry();
+    FitChildren();
+}
+
+void BarClient::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    FitChildren();
+}
+
+void BarClient::FitChildren() {
+    for (const auto& [child, place] : m_places) {
+        if (!child)
+            continue;
+        QRect fitted = place;
+        if (place.left() < width() && place.right() >= width())
+            fitted.setRight(width() - 1);
+        if (child->geometry() != fitted)
+            child->setGeometry(fitted);
+    }
 }
 
 void BarClient::mousePressEvent(QMouseEvent* e) {

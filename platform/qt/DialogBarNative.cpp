@@ -98,7 +98,10 @@ bool DialogBarNative::IsFloating() const {
 
 bool DialogBarNative::CreateControls(const res::DialogTemplate& dialog) {
     const BuiltTemplate built = BuildFromTemplate(Owner(), *m_bar, dialog, m_controls);
-    static_cast<BarClient*>(m_bar.data())->SetNatural(built.size);
+    // A control at the right end of the bar keeps its frame whole in a window narrower than it.
+    auto* client = static_cast<BarClient*>(m_bar.data());
+    client->SetFitsChildren(true);
+    client->SetNatural(built.size);
     return built.complete;
 }
 

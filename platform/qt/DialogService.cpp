@@ -2,8 +2,12 @@
 
 #include "platform/DialogService.h"
 
+#include <cstdlib>
+
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -12,7 +16,7 @@
 #include "platform/qt/AppServices.h"
 #include "platform/qt/DialogNative.h"
 #include "platform/qt/PreviewWindow.h"
-#include "platform/qt/PrintNative.h"
+#include "platform/qt/Printer.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RunningResources.h"
 
@@ -20,17 +24,70 @@ namespace platform::native {
 
 namespace {
 
-// The run is ending without asking: nobody is there to answer.
-bool Ending() {
+// The run is ending without asking: whatever is shown now is answered by nobody.
+bool RunIsEnding() {
     const AppServices* services = Services();
     return services && services->IsEnding();
 }
 
+// No window can be seen: Qt's offscreen platform, as printing from a shell without a display has
+// it.
+bool NothingIsSeen() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+// What a file dialog proposes, as the system's bytes, which Qt's text may not hold (a name that
+// is no UTF-8): the folder as the kernel resolves it (".." after a link to a folder leads where
+// the link does, not where the text says) and the file's name.
+struct Proposal {
+    explicit Proposal(std::string_view path) {
+        const auto slash = path.rfind('/');
+        const std::string folderText(slash == std::string_view::npos ? ""
+                                                                     : path.substr(0, slash + 1));
+        name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+        if (folderText.empty())
+            return;
+        // The path itself, where the user changes nothing.
+        if (!name.empty())
+            whole = std::string(path);
+        char* real = ::realpath(folderText.c_str(), nullptr);
+        folder = real ? std::string(real) : folderText;
+        std::free(real);
+        // A folder whose name Qt's text cannot hold cannot be shown: the nearest one that can.
+        while (ToPath(FromPath(folder)) != folder && folder.size() > 1) {
+            const auto up = folder.find_last_of('/', folder.size() - 2);
+            folder.resize(up == std::string::npos || up == 0 ? 1 : up);
+            whole.clear();
+        }
+    }
+    // The dialog's answer, with the proposal's own bytes wherever it kept the proposed folder or
+    // name.
+    std::string Chosen(const QString& answer) const {
+        const QFileInfo info(answer);
+        const bool sameFolder =
+            !folder.empty() && QDir::cleanPath(info.path()) == QDir::cleanPath(FromPath(folder));
+        const bool sameName = !name.empty() && info.fileName() == FromPath(name);
+        if (sameFolder && sameName && !whole.empty())
+            return whole;
+        std::string chosenFolder = sameFolder ? folder : ToPath(info.path());
+        if (!chosenFolder.ends_with('/'))
+            chosenFolder += '/';
+        return chosenFolder + (sameName ? name : ToPath(info.fileName()));
+    }
+
+    std::string folder; // empty when the proposal names none
+    std::string name;
+    std::string whole;
+};
+
 class QtDialogs : public DialogResponder {
 public:
+    explicit QtDialogs(bool answeredUnseen) : m_answeredUnseen(answeredUnseen) {}
+
     int MessageBox(std::string_view text, std::string_view caption, UINT nType,
                    std::string_view fileName) override {
-        if (Ending())
+        if (NobodyAnswers())
             return UnansweredMessageBox(nType);
         QMessageBox box(MainWidget());
         box.setWindowTitle(ToQString(caption));
@@ -67,7 +124,7 @@ public:
         }
         const int answer = box.exec();
         // A box that the end of the run closed was answered by nobody.
-        if (Ending())
+        if (NobodyAnswers())
             return UnansweredMessageBox(nType);
         switch (answer) {
         case QMessageBox::Ok:
@@ -81,11 +138,11 @@ public:
         }
     }
 
-    int DoModal(CDialog& dialog) override { return Ending() ? IDCANCEL : dialog.RunModal(); }
+    int DoModal(CDialog& dialog) override { return NobodyAnswers() ? IDCANCEL : dialog.RunModal(); }
 
     std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
                                           std::string_view initialPath) override {
-        if (Ending())
+        if (NobodyAnswers())
             return std::nullopt;
         QFileDialog dialog(MainWidget(), ToQString(title));
         // Qt's own dialog, whose filter can show the name "All Files (*.*)" while its pattern is
@@ -102,19 +159,19 @@ public:
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);
         }
-        const QString initial = FromPath(initialPath);
-        if (!initial.isEmpty()) {
-            const QFileInfo info(initial);
-            if (info.isAbsolute())
-                dialog.setDirectory(info.absolutePath());
-            dialog.selectFile(info.fileName());
-        }
+        const Proposal proposal(initialPath);
+        if (!proposal.folder.empty())
+            dialog.setDirectory(FromPath(proposal.folder));
+        if (!proposal.name.empty())
+            dialog.selectFile(FromPath(proposal.name));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return ToPath(dialog.selectedFiles().front());
+        return proposal.Chosen(dialog.selectedFiles().front());
     }
 
     int PrintDialog(Printer& printer, bool bSetup) override {
+        if (NobodyAnswers())
+            return IDCANCEL;
         return printer.RunDialog(bSetup, MainWidget()) ? IDOK : IDCANCEL;
     }
 
@@ -123,6 +180,8 @@ public:
             m_progress.reset();
             return TRUE;
         }
+        if (NobodyAnswers())
+            return TRUE;
         if (!m_progress) {
             m_progress = std::make_unique<QProgressDialog>(MainWidget());
             m_progress->setWindowTitle(QStringLiteral("Printing"));
@@ -141,10 +200,17 @@ public:
     }
 
     int PrintPreview(PreviewWindow& preview) override {
+        if (NobodyAnswers())
+            return IDCANCEL;
         return preview.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
     }
 
 private:
+    // Nobody is there to answer: the run is ending without asking, or nobody can see the dialog
+    // and no test answers it.
+    bool NobodyAnswers() const { return RunIsEnding() || (NothingIsSeen() && !m_answeredUnseen); }
+
+    bool m_answeredUnseen;
     std::unique_ptr<QProgressDialog> m_progress;
     QString m_docName;
 };
@@ -153,6 +219,6 @@ private:
 
 } // namespace platform::native
 
-std::unique_ptr<DialogResponder> MakeDesktopDialogs() {
-    return std::make_unique<platform::native::QtDialogs>();
+std::unique_ptr<DialogResponder> MakeDesktopDialogs(bool answeredUnseen) {
+    return std::make_unique<platform::native::QtDialogs>(answeredUnseen);
 }

@@ -17,8 +17,10 @@
 #include <iterator>
 
 #include "platform/Clipboard.h"
+#include "platform/EnteringNote.h"
 #include "platform/qt/EditAccessible.h"
 #include "platform/qt/Keys.h"
+#include "platform/qt/NoCharacterFont.h"
 #include "platform/text/Cp932.h"
 
 namespace platform::native {
@@ -75,6 +77,12 @@ int CharacterBoundary(const QTextDocument& doc, int position) {
            doc.characterAt(position - 1) != QChar::ParagraphSeparator)
         ++position;
     return position;
+}
+
+// A text as the document holds it: a line break (LF, as decoded) is a block break.
+QString AsHeld(QString text) {
+    text.replace(u'\n', QChar::ParagraphSeparator);
+    return text;
 }
 
 // Moves both ends of the selection to character boundaries; false when they were on them, as
@@ -145,7 +153,8 @@ constexpr VirtualKey kVirtualKeys[] = {
 };
 
 void ApplyStyles(EditWidget& w, UINT style, UINT exStyle) {
-    w.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    // A byte that is no character shows as the mark it prints as.
+    w.setFont(WithNoCharacterMark(QFontDatabase::systemFont(QFontDatabase::GeneralFont)));
     // Without horizontal scrolling the Windows edit control wraps at its edge.
     const bool wraps = (style & (WS_HSCROLL | ES_AUTOHSCROLL)) == 0;
     w.setLineWrapMode(wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
@@ -201,7 +210,7 @@ std::unique_ptr<QMenu> EditWidget::CreateContextMenu() {
         bool enabled;
     };
     const Item items[] = {
-        {u"元に戻す(&U)", WM_UNDO, 0, document()->isUndoAvailable()},
+        {u"元に戻す(&U)", WM_UNDO, 0, m_control.CanUndo()},
         {u"", 0, 0, false},
         {u"切り取り(&T)", WM_CUT, 0, selected},
         {u"コピー(&C)", WM_COPY, 0, selected},
@@ -247,6 +256,11 @@ bool EditWidget::event(QEvent* e) {
 }
 
 void EditWidget::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Delete && IsNativeKey(*e)) {
+        EditControl::ChangeScope scope(m_control);
+        m_control.DeleteForward();
+        return;
+    }
     if (IsNativeKey(*e)) {
         EditControl::ChangeScope scope(m_control);
         QPlainTextEdit::keyPressEvent(e);
@@ -308,7 +322,9 @@ void EditWidget::SendCharacters(const QString& text) {
         const bool lineBreak = c == u"\n" || c == u"\r" || c == u"\u2029";
         if (c == u"\r" && i < units.size() && units[i] == u'\n')
             ++i;
-        m_control.Owner().SendMessage(WM_CHAR, lineBreak ? UINT{'\r'} : CharCodeOf(c), 1);
+        const UINT code = lineBreak ? UINT{'\r'} : CharCodeOf(c);
+        const bool replaced = code == '?' && c != u"?";
+        m_control.Owner().SendMessage(WM_CHAR, code, 1 | (replaced ? kReplacedCharacter : 0));
     }
 }
 
@@ -359,6 +375,8 @@ EditControl::ChangeScope::~ChangeScope() {
 
 EditControl::EditControl(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent)
     : NativeWindow(owner), m_widget(new EditWidget(*this, parent)) {
+    // The control keeps its own one change to undo.
+    m_widget->document()->setUndoRedoEnabled(false);
     ApplyStyles(*m_widget, cs.style, cs.dwExStyle);
     ApplyTabStops();
     QObject::connect(m_widget->document(), &QTextDocument::contentsChange, m_widget,
@@ -379,6 +397,8 @@ void EditControl::OnContentsChange(int position, int charsRemoved, int charsAdde
     // Nothing should change the text outside an edit; should anything do so, the owner still
     // hears of it, so that no change escapes the document's modified flag.
     if (m_depth == 0 && !m_composing && (charsRemoved != 0 || charsAdded != 0)) {
+        // Nor can such a change be undone.
+        m_undo.reset();
         ChangeScope scope(*this);
         m_changed = true;
     }
@@ -467,29 +487,105 @@ void EditControl::SetBytes(std::string_view bytes) {
     --m_depth;
     MeasureAllBlocks();
     m_changed = changedBefore;
+    m_undo.reset();
 }
 
-bool EditControl::ReplaceSelection(std::u16string text) {
-    QTextCursor c = m_widget->textCursor();
-    const bool snapped = SnapToCharacters(c);
-    const std::size_t selected =
-        c.hasSelection() ? cp932::EncodedLength(View(c.selectedText())) : 0;
-    const std::size_t rest = ByteLength() - selected;
-    const std::size_t room = m_limit > rest ? m_limit - rest : 0;
-    const bool wasEmpty = text.empty();
-    text.resize(FittingPrefix(text, room));
-    // Nothing of it fits: the selection stays, as with a refused keystroke.
-    if (text.empty() && (!wasEmpty || !c.hasSelection()))
+void EditControl::Replace(QTextCursor& c, const QString& removed, const QString& text,
+                          EditKind kind, bool selected) {
+    const int position = c.selectionStart();
+    if (text.isEmpty())
+        c.removeSelectedText();
+    else
+        c.insertText(text);
+    Record(position, removed, AsHeld(text), kind, selected);
+}
+
+void EditControl::Record(int position, const QString& removed, const QString& inserted,
+                         EditKind kind, bool selected) {
+    // A character typed or deleted at the end of a growing change, with nothing selected, joins
+    // it; anything else starts a change of its own.
+    if (m_undo && m_undo->growing && !selected && kind != EditKind::Other) {
+        UndoRecord& u = *m_undo;
+        const int end = u.position + static_cast<int>(u.inserted.size());
+        if (kind == EditKind::Typing && position == end) {
+            u.inserted += inserted;
+            return;
+        }
+        if (kind == EditKind::DeletingForward && position == end) {
+            u.removed += removed;
+            return;
+        }
+        if (kind == EditKind::DeletingBack && position + removed.size() == end) {
+            // What was typed goes first; what lay before the change goes into it.
+            const qsizetype fromInserted = std::min(removed.size(), u.inserted.size());
+            u.inserted.chop(fromInserted);
+            const qsizetype before = removed.size() - fromInserted;
+            u.removed.prepend(removed.left(before));
+            u.position -= static_cast<int>(before);
+            return;
+        }
+    }
+    m_undo = UndoRecord{position, inserted, removed, kind != EditKind::Other};
+}
+
+bool EditControl::Undo() {
+    if (!m_undo)
         return false;
-    if (snapped)
-        m_widget->setTextCursor(c);
-    // Through the widget's own cursor, which then stands after the text, as typing leaves it.
-    m_widget->insertPlainText(ToQt(text));
+    UndoRecord& u = *m_undo;
+    QTextDocument& doc = *m_widget->document();
+    QTextCursor c(&doc);
+    const int end = u.position + static_cast<int>(u.inserted.size());
+    if (end > doc.characterCount() - 1) {
+        m_undo.reset();
+        return false;
+    }
+    c.setPosition(u.position);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    // Should the text not be what the change left, undoing it would damage it.
+    if (c.selectedText() != u.inserted) {
+        m_undo.reset();
+        return false;
+    }
+    if (u.removed.isEmpty())
+        c.removeSelectedText();
+    else
+        c.insertText(u.removed);
+    std::swap(u.inserted, u.removed);
+    u.growing = false;
+    m_widget->setTextCursor(c);
     m_widget->ensureCursorVisible();
     return true;
 }
 
-void EditControl::Char(UINT code) {
+std::optional<std::size_t> EditControl::ReplaceSelection(std::u16string_view text, EditKind kind) {
+    QTextCursor c = m_widget->textCursor();
+    const bool snapped = SnapToCharacters(c);
+    const bool hasSelection = c.hasSelection();
+    const QString selected = hasSelection ? c.selectedText() : QString();
+    const std::size_t rest = ByteLength() - cp932::EncodedLength(View(selected));
+    const std::size_t room = m_limit > rest ? m_limit - rest : 0;
+    const bool wasEmpty = text.empty();
+    text = text.substr(0, FittingPrefix(text, room));
+    // Nothing of it fits: the selection stays, as with a refused keystroke.
+    if (text.empty() && (!wasEmpty || !hasSelection))
+        return std::nullopt;
+    if (text.empty()) {
+        Replace(c, selected, QString(), kind, hasSelection);
+        m_widget->setTextCursor(c);
+    } else {
+        if (snapped)
+            m_widget->setTextCursor(c);
+        const QString inserted = ToQt(text);
+        const int position = c.selectionStart();
+        // Through the widget's own cursor, which then stands after the text, as typing leaves it.
+        m_widget->insertPlainText(inserted);
+        Record(position, selected, AsHeld(inserted), kind, hasSelection);
+    }
+    m_widget->ensureCursorVisible();
+    return text.size();
+}
+
+void EditControl::Char(UINT code, LPARAM flags) {
     if (code == VK_BACK) {
         Backspace();
         return;
@@ -502,14 +598,16 @@ void EditControl::Char(UINT code) {
     else if (code > 0xFF && code <= 0xFFFF)
         bytes = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
     // Other control codes type nothing.
-    if (!bytes.empty())
-        ReplaceSelection(cp932::Decode(bytes));
+    if (!bytes.empty() && ReplaceSelection(cp932::Decode(bytes), EditKind::Typing) &&
+        (flags & kReplacedCharacter))
+        NoteReplacedCharacters(1);
 }
 
 void EditControl::Backspace() {
     QTextCursor c = m_widget->textCursor();
     SnapToCharacters(c);
-    if (!c.hasSelection()) {
+    const bool selected = c.hasSelection();
+    if (!selected) {
         const QTextDocument& doc = *m_widget->document();
         int from = c.position() - 1;
         if (from < 0)
@@ -520,7 +618,23 @@ void EditControl::Backspace() {
             --from;
         c.setPosition(from, QTextCursor::KeepAnchor);
     }
-    c.removeSelectedText();
+    Replace(c, c.selectedText(), {}, EditKind::DeletingBack, selected);
+    m_widget->setTextCursor(c);
+    m_widget->ensureCursorVisible();
+}
+
+void EditControl::DeleteForward() {
+    QTextCursor c = m_widget->textCursor();
+    SnapToCharacters(c);
+    const bool selected = c.hasSelection();
+    if (!selected) {
+        // One character with what is joined to it, as the Delete key takes it.
+        c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        SnapToCharacters(c);
+        if (!c.hasSelection())
+            return;
+    }
+    Replace(c, c.selectedText(), {}, EditKind::DeletingForward, selected);
     m_widget->setTextCursor(c);
     m_widget->ensureCursorVisible();
 }
@@ -542,7 +656,12 @@ void EditControl::Paste() {
     std::u16string entered = cp932::Decode(UpToZero(cp932::Encode(*text)));
     if (WrapModeFor(entered) == QTextOption::WrapAnywhere)
         m_widget->setWordWrapMode(QTextOption::WrapAnywhere);
-    ReplaceSelection(std::move(entered));
+    if (const auto units = ReplaceSelection(entered, EditKind::Other)) {
+        // Of the "?" that entered, those that stand for a character.
+        const std::size_t bytes =
+            cp932::EncodedLength(std::u16string_view(entered).substr(0, *units));
+        NoteReplacedCharacters(cp932::CountReplaced(*text, bytes));
+    }
 }
 
 void EditControl::Clear() {
@@ -550,7 +669,7 @@ void EditControl::Clear() {
     SnapToCharacters(c);
     if (!c.hasSelection())
         return;
-    c.removeSelectedText();
+    Replace(c, c.selectedText(), {}, EditKind::Other, true);
     m_widget->setTextCursor(c);
 }
 
@@ -583,7 +702,7 @@ LRESULT EditControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(ByteLength());
     case WM_CHAR:
-        Char(static_cast<UINT>(wParam));
+        Char(static_cast<UINT>(wParam), lParam);
         return 0;
     case WM_KEYDOWN: {
         if (QKeyEvent* e = CurrentKeyEvent()) {
@@ -620,21 +739,18 @@ LRESULT EditControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_UNDO:
     case EM_UNDO:
-        if (!doc.isUndoAvailable())
-            return FALSE;
-        w.undo();
-        return TRUE;
+        return Undo() ? TRUE : FALSE;
     case EM_CANUNDO:
-        return doc.isUndoAvailable() ? TRUE : FALSE;
+        return CanUndo() ? TRUE : FALSE;
     case EM_EMPTYUNDOBUFFER:
-        doc.clearUndoRedoStacks();
+        m_undo.reset();
         return 0;
     case EM_REPLACESEL: {
         const std::string_view bytes =
             lParam ? *reinterpret_cast<const std::string_view*>(lParam) : std::string_view{};
-        ReplaceSelection(cp932::Decode(UpToZero(bytes)));
+        ReplaceSelection(cp932::Decode(UpToZero(bytes)), EditKind::Other);
         if (!wParam)
-            doc.clearUndoRedoStacks();
+            m_undo.reset();
         return 0;
     }
     case EM_GETSEL: {

@@ -10,6 +10,11 @@
 //                               the end of the text
 //   EM_SETTABSTOPS              wParam count, lParam const int* (dialog units; 4 = one average
 //                               character width); count 0: every 32
+//   WM_CHAR                     lParam bit 25 (kReplacedCharacter, reserved on Windows): the
+//                               character is a "?" that stands for one the code page lacks
+// As Windows' edit control, it keeps one change to undo (EM_UNDO, WM_UNDO); undoing it is a
+// change in turn, so that a second undo brings it back. Characters typed, and Backspace or
+// Delete pressed, one after another at the same place, make one change.
 // Selection offsets are positions of the widget's text (UTF-16 units, a line break counts 1),
 // not bytes: callers only select all or ask whether the selection is empty.
 //
@@ -22,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +36,7 @@
 
 class QMenu;
 class QTextBlock;
+class QTextCursor;
 
 namespace platform::native {
 
@@ -89,6 +96,7 @@ public:
     // Bytes of the text: the total of the byte lengths of its blocks, which every change of the
     // text brings up to date by what it changed.
     std::size_t ByteLength() const;
+    bool CanUndo() const { return m_undo.has_value(); }
     std::string Bytes() const;
     std::size_t Limit() const { return m_limit; }
 
@@ -111,11 +119,30 @@ private:
     void MeasureChange(int position, int charsAdded);
     void MeasureAllBlocks();
 
+    // What the next undo puts back: the text at position is now inserted, and was removed.
+    struct UndoRecord {
+        int position = 0;
+        QString inserted;
+        QString removed;
+        bool growing = false; // typing or deleting at its end joins it
+    };
+    enum class EditKind { Typing, DeletingBack, DeletingForward, Other };
+    // Replaces the selection of c, which holds removed (line breaks as U+2029, as insertText
+    // takes them back), with text, and records that for undo; selected: the user had selected
+    // text, so the edit does not join the change before it.
+    void Replace(QTextCursor& c, const QString& removed, const QString& text, EditKind kind,
+                 bool selected);
+    void Record(int position, const QString& removed, const QString& inserted, EditKind kind,
+                bool selected);
+    bool Undo();
+
     void SetBytes(std::string_view bytes);
-    // Replaces the selection with decoded text, cut to the limit; false when nothing changed.
-    bool ReplaceSelection(std::u16string text);
-    void Char(UINT code);
+    // Replaces the selection with decoded text, cut to the limit: the UTF-16 units inserted,
+    // nullopt when nothing changed.
+    std::optional<std::size_t> ReplaceSelection(std::u16string_view text, EditKind kind);
+    void Char(UINT code, LPARAM flags);
     void Backspace();
+    void DeleteForward();
     void Copy() const;
     void Paste();
     void Clear();
@@ -130,6 +157,7 @@ private:
     int m_depth = 0;
     bool m_changed = false;
     bool m_composing = false; // Qt is showing a composition
+    std::optional<UndoRecord> m_undo;
     friend class EditWidget;
 };
 

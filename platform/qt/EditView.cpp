@@ -97,26 +97,32 @@ void CEditView::SerializeRaw(CArchive& ar) {
         ar.Write(text.GetString(), GetBufferLength());
         return;
     }
+    if (const std::optional<std::string> bytes = ReadFromArchive(ar)) {
+        SetText(*bytes);
+        Invalidate();
+    }
+}
+
+std::optional<std::string> CEditView::ReadFromArchive(CArchive& ar) {
     const std::uint64_t length = ar.GetFileLength();
     if (length > static_cast<std::uint64_t>(SendMessage(EM_GETLIMITTEXT))) {
         AfxMessageBox(AFX_IDS_FILE_TOO_LARGE, MB_OK | MB_ICONEXCLAMATION);
         ar.Abort(CArchive::Failure::Silent);
-        return;
+        return std::nullopt;
     }
     std::string buffer;
     try {
         buffer.resize(static_cast<std::size_t>(length));
     } catch (const std::bad_alloc&) {
         ar.Abort(CArchive::Failure::NoMemory);
-        return;
+        return std::nullopt;
     }
     if (ar.Read(buffer.data(), buffer.size()) != buffer.size()) {
         // Shorter than its length said: it changed while it was read.
         ar.Abort(CArchive::Failure::EndOfFile);
-        return;
+        return std::nullopt;
     }
-    SetText(buffer);
-    Invalidate();
+    return buffer;
 }
 
 void CEditView::OnEditUndo() {

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTimer>
@@ -55,9 +54,13 @@ protected:
 private:
     static std::vector<std::string> LocalFiles(const QMimeData& data) {
         std::vector<std::string> paths;
+        // The path's bytes as the URL carries them: a name that is no UTF-8 comes percent-encoded
+        // and would not survive a QString.
         for (const QUrl& url : data.urls())
             if (url.isLocalFile())
-                paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+                paths.push_back(
+                    QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
+                        .toStdString());
         return paths;
     }
     FrameNative& m_native;

@@ -12,6 +12,7 @@
 #include "platform/qt/Icons.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RunningResources.h"
+#include "platform/qt/StatusBarNative.h"
 #include "platform/qt/WindowClasses.h"
 
 using namespace platform::native;
@@ -136,6 +137,12 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI) {
     return FALSE;
 }
 
+void CFrameWnd::SetMessageText(std::string_view text) {
+    if (FrameNative* native = FrameNativeOf(this))
+        if (StatusBarNative* bar = native->StatusBar())
+            bar->ShowMessage(ToQString(text));
+}
+
 CView* CFrameWnd::GetActiveView() const {
     return m_impl->activeView;
 }
@@ -252,6 +259,8 @@ void CFrameWnd::OnDropFiles(std::span<const std::string> paths) {
     CWinApp* app = AfxGetApp();
     if (!app)
         return;
+    // A Cancel to the save prompt ends the whole drop, not only its first file.
     for (const std::string& path : paths)
-        app->OpenDocumentFile(path.c_str());
+        if (!app->OpenDocumentFile(path.c_str()) && app->LastOpenCancelled())
+            return;
 }

@@ -114,8 +114,11 @@ void Dispatch(CWnd& target, QKeyEvent& e, QObject* receiver, bool repeat) {
     const LPARAM flags = KeyMessageFlags(e, false, repeat);
     send(WM_KEYDOWN, vk, flags, e);
     const QList<UINT> codes = CharCodesOfKey(e);
+    const auto replaced = [](UINT code, const QString& text) {
+        return code == '?' && text != u"?" ? kReplacedCharacter : 0;
+    };
     if (codes.size() == 1) {
-        send(WM_CHAR, codes.front(), flags, e);
+        send(WM_CHAR, codes.front(), flags | replaced(codes.front(), e.text()), e);
         return;
     }
     // Several characters from one key: each its own message, with an event of its own.
@@ -123,7 +126,7 @@ void Dispatch(CWnd& target, QKeyEvent& e, QObject* receiver, bool repeat) {
     for (qsizetype i = 0; i < codes.size() && i < chars.size(); ++i) {
         const char32_t c = chars[i];
         QKeyEvent one(QEvent::KeyPress, e.key(), e.modifiers(), QString::fromUcs4(&c, 1), repeat);
-        send(WM_CHAR, codes[i], flags, one);
+        send(WM_CHAR, codes[i], flags | replaced(codes[i], one.text()), one);
     }
 }
 

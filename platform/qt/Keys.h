@@ -31,5 +31,8 @@ UINT CharCodeOf(std::u16string_view character);
 // The lParam of WM_KEYDOWN / WM_KEYUP / WM_CHAR: repeat count, scan code, previous state and
 // transition bits; repeat: the key was down already.
 LPARAM KeyMessageFlags(const QKeyEvent& e, bool release, bool repeat);
+// A bit of WM_CHAR's lParam that Windows reserves: the character code is the "?" that stands for
+// a character code page 932 lacks, so that the edit control can tell the user once it entered.
+inline constexpr LPARAM kReplacedCharacter = LPARAM{1} << 25;
 
 } // namespace platform::native

@@ -1,7 +1,5 @@
 #include "platform/qt/PreviewWindow.h"
 
-#include "platform/qt/PrintNative.h"
-
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +13,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/qt/PrintNative.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RunningResources.h"
 
@@ -56,8 +53,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QRectF paper = Paper();
-        const QRectF paint =
-            m_window.Target().Device().pageLayout().paintRectPixels(m_window.Target().Resolution());
+        const QRectF paint = m_window.Geometry().paint;
         const int n = Shown();
         const double pageW = paper.width() * m_scale;
         const double totalW = n * pageW + kGap * (n - 1);
@@ -83,8 +79,7 @@ protected:
 
 private:
     QRectF Paper() const {
-        const QRectF full =
-            m_window.Target().Device().pageLayout().fullRectPixels(m_window.Target().Resolution());
+        const QRectF full = m_window.Geometry().paper;
         return full.isEmpty() ? QRectF(0, 0, 1, 1.414) : full;
     }
     int Shown() const { return m_window.ZoomLevel() > 0 ? 1 : m_window.PagesShown(); }
@@ -93,10 +88,10 @@ private:
     double m_scale = 1;
 };
 
-PreviewWindow::PreviewWindow(Printer& printer, int pageCount, int pagesShown,
+PreviewWindow::PreviewWindow(const PageGeometry& geometry, int pageCount, int pagesShown,
                              std::function<void(QPainter&, int)> drawPage,
                              std::string_view closePrompt, QWidget* parent)
-    : QDialog(parent), m_printer(printer), m_pageCount(std::max(1, pageCount)),
+    : QDialog(parent), m_geometry(geometry), m_pageCount(std::max(1, pageCount)),
       m_pagesShown(pagesShown == 2 ? 2 : 1), m_drawPage(std::move(drawPage)) {
     if (parent)
         setWindowTitle(parent->window()->windowTitle());

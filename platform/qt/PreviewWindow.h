@@ -9,6 +9,9 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QSizeF>
+
+#include "platform/qt/PrintNative.h"
 
 class QLabel;
 class QScrollArea;
@@ -17,13 +20,12 @@ class QToolButton;
 namespace platform::native {
 
 class PreviewCanvas;
-class Printer;
 
 class PreviewWindow : public QDialog {
 public:
-    // drawPage(painter, n) draws page n (from 1) in printer units; closePrompt is the Close
-    // button's command string (prompt, line break, tooltip).
-    PreviewWindow(Printer& printer, int pageCount, int pagesShown,
+    // drawPage(painter, n) draws page n (from 1) in the job's device units, on pages of the
+    // geometry; closePrompt is the Close button's command string (prompt, line break, tooltip).
+    PreviewWindow(const PageGeometry& geometry, int pageCount, int pagesShown,
                   std::function<void(QPainter&, int)> drawPage, std::string_view closePrompt,
                   QWidget* parent);
     ~PreviewWindow() override;
@@ -38,8 +40,13 @@ public:
     QToolButton* Button(std::string_view name) const;
     QString StatusText() const;
 
+    // The paper, width and height.
+    QSizeF PaperMillimetres() const {
+        return m_geometry.paper.size() * m_geometry.MillimetresPerUnit();
+    }
+
     // For the canvas.
-    Printer& Target() const { return m_printer; }
+    const PageGeometry& Geometry() const { return m_geometry; }
     void DrawPage(QPainter& painter, int page) const { m_drawPage(painter, page); }
 
 protected:
@@ -50,7 +57,7 @@ private:
     void Update();
     void SetPage(int page);
 
-    Printer& m_printer;
+    PageGeometry m_geometry;
     int m_pageCount;
     int m_currentPage = 1;
     int m_pagesShown;

@@ -1,5 +1,6 @@
 // The print module, found and loaded the first time a printer is needed: next to the program (the
-// build folder), where the installation puts it, or where a test session says.
+// build folder), where the installation puts it, or where a test session says; the printers of
+// the command line and of the run.
 
 #include <cstdio>
 #include <filesystem>
@@ -9,7 +10,10 @@
 #include <dlfcn.h>
 
 #include "platform/qt/AppServices.h"
-#include "platform/qt/PrintNative.h"
+#include "platform/qt/Printer.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace platform::native {
 namespace {
@@ -53,6 +57,30 @@ NewPrinterFunction Load() {
 std::shared_ptr<Printer> NewPrinter() {
     static const NewPrinterFunction make = Load();
     return make ? std::shared_ptr<Printer>(make()) : nullptr;
+}
+
+std::shared_ptr<Printer> PrinterFor(std::string_view printerName, std::string_view portName) {
+    std::shared_ptr<Printer> printer = NewPrinter();
+    if (!printer)
+        return nullptr;
+    const QString port =
+        QFile::decodeName(QByteArray(portName.data(), static_cast<qsizetype>(portName.size())));
+    if (QDir::isAbsolutePath(port) && port.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        printer->SelectPdfFile(port);
+    else
+        printer->SelectQueue(
+            QString::fromLocal8Bit(printerName.data(), static_cast<qsizetype>(printerName.size())));
+    return printer;
+}
+
+std::shared_ptr<Printer> RunPrinter() {
+    AppServices* services = Services();
+    if (!services)
+        return NewPrinter();
+    std::shared_ptr<Printer>& printer = services->RunPrinter();
+    if (!printer)
+        printer = NewPrinter();
+    return printer;
 }
 
 } // namespace platform::native

@@ -1,94 +1,43 @@
-// The printer's device context, and the printers a job can go to.
+// The printer's device context: measures and drawing in the printer's font, the job's PDF.
 
 #include "platform/qt/PrintNative.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFontDatabase>
-
-#include "platform/qt/AppServices.h"
+#include "platform/qt/PrintFont.h"
 #include "platform/qt/QtText.h"
-#include "platform/text/Cp932.h"
 
 namespace platform::native {
 
-namespace {
-
-// The size plain text prints in.
-constexpr double kPointSize = 10.0;
-
-} // namespace
-
-std::shared_ptr<Printer> PrinterFor(std::string_view printerName, std::string_view portName) {
-    std::shared_ptr<Printer> printer = NewPrinter();
-    if (!printer)
-        return nullptr;
-    const QString port =
-        QFile::decodeName(QByteArray(portName.data(), static_cast<qsizetype>(portName.size())));
-    if (QDir::isAbsolutePath(port) && port.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        printer->SelectPdfFile(port);
-    else
-        printer->SelectQueue(
-            QString::fromLocal8Bit(printerName.data(), static_cast<qsizetype>(printerName.size())));
-    return printer;
-}
-
-std::shared_ptr<Printer> RunPrinter() {
-    AppServices* services = Services();
-    if (!services)
-        return NewPrinter();
-    std::shared_ptr<Printer>& printer = services->RunPrinter();
-    if (!printer)
-        printer = NewPrinter();
-    return printer;
-}
-
-QFont PrinterFont(const QPaintDevice& printer) {
-    // The first fixed-pitch family that writes Japanese, else the first that does at all.
-    QString family;
-    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
-    for (const QString& f : japanese) {
-        if (QFontDatabase::isFixedPitch(f)) {
-            family = f;
-            break;
-        }
-    }
-    if (family.isEmpty() && !japanese.isEmpty())
-        family = japanese.front();
-    QFont font =
-        family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(family);
-    font.setPixelSize(std::max(1, qRound(kPointSize * printer.logicalDpiY() / 72.0)));
-    font.setKerning(false);
-    return font;
-}
-
 PrintDevice::PrintDevice(Printer& printer)
-    : m_printer(printer), m_font(PrinterFont(printer.Device())),
-      m_metrics(m_font, &printer.Device()) {}
+    : m_printer(printer), m_layout(printer.JobLayout()), m_font(PrinterFont(kPrintResolution)),
+      m_metrics(m_font) {}
 
 PrintDevice::~PrintDevice() {
-    if (m_painter.isActive())
-        m_painter.end();
+    AbortDoc();
+}
+
+PageGeometry PrintDevice::Geometry() const {
+    return {QRectF(m_layout.fullRectPixels(kPrintResolution)),
+            QRectF(m_layout.paintRectPixels(kPrintResolution))};
 }
 
 int PrintDevice::Caps(int index) const {
     switch (index) {
     case HORZRES:
-        return m_printer.Device().width();
+        return static_cast<int>(Geometry().paint.width());
     case VERTRES:
-        return m_printer.Device().height();
+        return static_cast<int>(Geometry().paint.height());
     case LOGPIXELSX:
-        return m_printer.Device().logicalDpiX();
     case LOGPIXELSY:
-        return m_printer.Device().logicalDpiY();
+        return kPrintResolution;
     default:
         return 0;
     }
 }
 
 TEXTMETRIC PrintDevice::Metrics() const {
+    // The average width is a half-width character's, as the edit control's tab stops count it.
     return {m_metrics.height(), m_metrics.ascent(), m_metrics.leading(),
-            m_metrics.averageCharWidth()};
+            m_metrics.horizontalAdvance(QLatin1Char('x'))};
 }
 
 double PrintDevice::CharWidth(UINT code) const {
@@ -109,10 +58,25 @@ void PrintDevice::TextOut(double x, double y, std::string_view bytes) {
 }
 
 int PrintDevice::StartDoc(std::string_view docName) {
-    m_printer.SetDocName(ToQString(docName));
-    m_firstPage = true;
-    if (!m_painter.begin(&m_printer.Device()))
+    AbortDoc();
+    m_failure.reset();
+    const QString title = ToQString(docName);
+    m_output = PrintOutput::Open(m_printer, title.toUtf8().toStdString());
+    if (!m_output)
         return SP_ERROR;
+    if (!m_unicode)
+        m_unicode.emplace(m_font);
+    m_output->MendUnicodeWith(&*m_unicode);
+    m_writer = std::make_unique<QPdfWriter>(m_output.get());
+    m_writer->setResolution(kPrintResolution);
+    m_writer->setPageLayout(m_layout);
+    m_writer->setTitle(title);
+    m_writer->setCreator(QStringLiteral("ranvel"));
+    m_firstPage = true;
+    if (!m_painter.begin(m_writer.get())) {
+        AbortDoc();
+        return SP_ERROR;
+    }
     m_painter.setFont(m_font);
     m_painter.setPen(Qt::black);
     return 1;
@@ -123,26 +87,38 @@ int PrintDevice::StartPage() {
         return 1;
     if (!m_painter.isActive())
         return SP_ERROR;
-    if (!std::exchange(m_firstPage, false) && !m_printer.Device().newPage())
+    if (!std::exchange(m_firstPage, false) && !m_writer->newPage())
         return SP_ERROR;
     return 1;
 }
 
 int PrintDevice::EndPage() {
-    return m_target || m_painter.isActive() ? 1 : SP_ERROR;
+    if (m_target)
+        return 1;
+    if (!m_painter.isActive())
+        return SP_ERROR;
+    // The pages written so far went wrong: the rest need not be drawn.
+    if (m_output && (m_failure = m_output->Failed()))
+        return SP_ERROR;
+    return 1;
 }
 
 int PrintDevice::EndDoc() {
-    return m_painter.isActive() && m_painter.end() ? 1 : SP_ERROR;
+    if (!m_painter.isActive() || !m_output)
+        return SP_ERROR;
+    // The painter's end writes the PDF's trailer.
+    const bool ended = m_painter.end();
+    m_writer.reset();
+    m_failure = ended ? m_output->Finish() : JobFailure{};
+    m_output.reset();
+    return m_failure ? SP_ERROR : 1;
 }
 
 int PrintDevice::AbortDoc() {
-    m_printer.Abort();
     if (m_painter.isActive())
         m_painter.end();
-    // Whatever a PDF job wrote so far is no document.
-    if (const QString pdf = m_printer.PdfFile(); !pdf.isEmpty())
-        QFile::remove(pdf);
+    m_writer.reset();
+    m_output.reset();
     return 1;
 }
 

@@ -9,6 +9,21 @@
 
 namespace platform::native {
 
+namespace {
+
+constexpr bool IsLockKeyIndicator(UINT id) {
+    return id == ID_INDICATOR_CAPS || id == ID_INDICATOR_NUM || id == ID_INDICATOR_SCRL;
+}
+
+// What a pane's update handler says: its text, or nothing while it is disabled.
+class PaneCmdUI : public CCmdUI {
+public:
+    void SetText(std::string_view text) override { m_text = ToQString(text); }
+    QString m_text;
+};
+
+} // namespace
+
 StatusBarNative::StatusBarNative(CWnd& owner, QWidget* parent, FrameNative* frame)
     : BarNative(owner), m_frame(frame), m_bar(new QStatusBar(parent)) {
     m_bar->setSizeGripEnabled(false);
@@ -38,6 +53,21 @@ bool StatusBarNative::SetIndicators(std::span<const UINT> ids) {
                 pane.text = ToQString(*idle);
             label->setText(pane.text);
             m_bar->addWidget(label, 1);
+        } else if (!IsLockKeyIndicator(id)) {
+            // The application's own pane: its string is a prompt and tooltip, as a command's,
+            // and its text comes from its update handler. Empty, it takes no room.
+            const auto prompt = LayerString(id);
+            if (!prompt) {
+                delete label;
+                return false;
+            }
+            pane.own = true;
+            label->setStatusTip(ToQString(PromptOf(*prompt)));
+            if (const auto tip = ToolTipOf(*prompt))
+                label->setToolTip(ToQString(*tip));
+            label->setAlignment(Qt::AlignCenter);
+            m_bar->addPermanentWidget(label);
+            label->hide();
         } else {
             const auto text = LayerString(id);
             if (!text) {
@@ -58,8 +88,27 @@ bool StatusBarNative::SetIndicators(std::span<const UINT> ids) {
     return true;
 }
 
+QString StatusBarNative::OwnPaneText(const Pane& pane) const {
+    if (!m_frame)
+        return {};
+    PaneCmdUI ui;
+    ui.m_nID = pane.id;
+    ui.m_bEnabled = true;
+    m_frame->Owner().OnCmdMsg(pane.id, CN_UPDATE_COMMAND_UI, &ui);
+    return ui.m_bEnableChanged && ui.m_bEnabled ? ui.m_text : QString();
+}
+
 void StatusBarNative::UpdateIndicators(const LockKeys& locks) {
     for (Pane& pane : m_panes) {
+        if (pane.own) {
+            const QString shown = OwnPaneText(pane);
+            if (pane.label->text() != shown) {
+                pane.label->setText(shown);
+                pane.label->setAccessibleName(shown);
+                pane.label->setVisible(!shown.isEmpty());
+            }
+            continue;
+        }
         bool on = false;
         switch (pane.id) {
         case ID_SEPARATOR:
@@ -82,6 +131,19 @@ void StatusBarNative::UpdateIndicators(const LockKeys& locks) {
             pane.label->setAccessibleName(shown);
         }
     }
+}
+
+void StatusBarNative::ShowMessage(const QString& text) {
+    if (text.isEmpty())
+        m_bar->clearMessage();
+    else
+        m_bar->showMessage(text);
+}
+
+QWidget* StatusBarNative::PaneWidget(int nIndex) const {
+    if (nIndex < 0 || nIndex >= PaneCount())
+        return nullptr;
+    return m_panes[static_cast<std::size_t>(nIndex)].label;
 }
 
 QString StatusBarNative::PaneText(int nIndex) const {

@@ -22,17 +22,23 @@ public:
     ~StatusBarNative() override;
     QWidget* Widget() const override { return m_bar; }
     bool SetIndicators(std::span<const UINT> ids);
+    // The lock keys' panes, and the application's panes as their update handlers say.
     void UpdateIndicators(const LockKeys& locks);
+    // A message over the idle text; empty: the idle text again.
+    void ShowMessage(const QString& text);
     // What pane nIndex shows: for the message pane the prompt, else the idle text.
     QString PaneText(int nIndex) const;
+    QWidget* PaneWidget(int nIndex) const;
     int PaneCount() const { return static_cast<int>(m_panes.size()); }
 
 private:
     struct Pane {
         UINT id = 0;
         QLabel* label = nullptr;
-        QString text;
+        QString text;     // a lock key's, shown while it is on
+        bool own = false; // the application's: its update handler gives the text
     };
+    QString OwnPaneText(const Pane& pane) const;
     FrameNative* m_frame;
     QPointer<QStatusBar> m_bar;
     std::vector<Pane> m_panes;

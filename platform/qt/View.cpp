@@ -3,12 +3,15 @@
 
 #include "platform/View.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include "platform/Document.h"
+#include "platform/FileErrors.h"
 #include "platform/FrameWnd.h"
 #include "platform/Print.h"
 #include "platform/WinApp.h"
+#include "platform/qt/AppServices.h"
 #include "platform/qt/DialogNative.h"
 #include "platform/qt/PreviewWindow.h"
 #include "platform/qt/PrintNative.h"
@@ -52,15 +55,32 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     return TRUE;
 }
 
+namespace {
+
+// The run is ending without asking (a signal, the desktop session): no job goes on.
+bool RunEnding() {
+    // A hidden frame runs no loop while it prints: the signal's notice is read here.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const AppServices* services = Services();
+    return services && services->IsEnding();
+}
+
+} // namespace
+
 CView::JobEnd CView::PrintPages(CDC& dc, CPrintInfo& info, std::string_view docName,
                                 bool progress) {
     CWinApp* app = AfxGetApp();
     const UINT first = std::max(info.GetFromPage(), info.GetMinPage());
     const UINT last = std::min(info.GetToPage(), info.GetMaxPage());
+    const UINT pages = last >= first ? last - first + 1 : 0;
+    // A queue makes the copies itself; a PDF file holds them.
+    const UINT copies = static_cast<UINT>(info.m_pPrinter->FileCopies());
+    const bool collate = info.m_pPrinter->Collate();
     JobEnd end = JobEnd::Printed;
-    for (UINT page = first; page <= last && info.m_bContinuePrinting; ++page) {
+    for (UINT i = 0; i < pages * copies && info.m_bContinuePrinting; ++i) {
+        const UINT page = first + (collate ? i % pages : i / copies);
         info.m_nCurPage = page;
-        if (progress && !app->Dialogs().PrintProgress(docName, page, last)) {
+        if (RunEnding() || (progress && !app->Dialogs().PrintProgress(docName, page, last))) {
             end = JobEnd::Cancelled;
             break;
         }
@@ -108,14 +128,19 @@ void CView::OnFilePrint(UINT nID) {
         end = PrintPages(dc, info, docName, frame && frame->IsWindowVisible());
         if (end == JobEnd::Printed && dc.EndDoc() <= 0)
             end = JobEnd::Failed;
-        // What a job that did not finish left behind is no document.
+        // A job that did not finish leaves nothing, and nothing of it reaches the printer.
         if (end != JobEnd::Printed)
             dc.AbortDoc();
     }
     OnEndPrinting(&dc, &info);
     if (end == JobEnd::Failed) {
         app->m_nExitStatus = 1;
-        AfxMessageBox(AFX_IDS_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
+        if (const auto& failure = device.Failure(); failure && failure->file)
+            ReportFileError(*failure->file, failure->path);
+        else
+            AfxMessageBox(AFX_IDS_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
+    } else if (end == JobEnd::Cancelled && RunEnding()) {
+        app->m_nExitStatus = 1;
     }
 }
 
@@ -133,8 +158,7 @@ void CView::OnFilePrintPreview() {
     }
     info.m_nNumPreviewPages = app->GetPreviewPages() == 2 ? 2 : 1;
 
-    Printer& printer = *info.m_pPrinter;
-    PrintDevice device(printer);
+    PrintDevice device(*info.m_pPrinter);
     CDC dc(&device);
     info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
     OnBeginPrinting(&dc, &info);
@@ -142,7 +166,8 @@ void CView::OnFilePrintPreview() {
     int result = IDCANCEL;
     {
         PreviewWindow preview(
-            printer, static_cast<int>(info.GetMaxPage()), static_cast<int>(info.m_nNumPreviewPages),
+            device.Geometry(), static_cast<int>(info.GetMaxPage()),
+            static_cast<int>(info.m_nNumPreviewPages),
             [&](QPainter& painter, int page) {
                 device.DrawOn(&painter);
                 info.m_nCurPage = static_cast<UINT>(page);

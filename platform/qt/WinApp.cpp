@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -20,7 +21,9 @@
 #include "platform/Wnd.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/qt/AppServices.h"
-#include "platform/qt/PrintNative.h"
+#include "platform/qt/DisplayWatch.h"
+#include "platform/qt/Printer.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/SignalWatch.h"
 #include "platform/text/Cp932.h"
 
@@ -106,7 +109,28 @@ std::optional<int> AnswerInformationSwitches(int argc, char** argv,
     return 0;
 }
 
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
 } // namespace
+
+bool CWinApp::OpensWindows(const std::vector<std::string>& argv) {
+    CCommandLineInfo info;
+    ParseArguments(argv, info);
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+    case CCommandLineInfo::AppRegister:
+        return false;
+    case CCommandLineInfo::AppUnregister:
+        return !info.m_bRunEmbedded; // the message box that says it is done
+    default:
+        return true;
+    }
+}
 
 CWinApp* AfxGetApp() {
     return g_app;
@@ -174,12 +198,14 @@ BOOL CWinApp::InitInstance() {
 
 int CWinApp::ExitInstance() {
     if (m_bStdProfileLoaded) {
-        for (std::size_t i = 0; i < m_nMaxMRU; ++i) {
-            if (i < m_recentFiles.size())
-                WriteProfileString(kRecentFileSection, RecentEntryName(i), m_recentFiles[i]);
-            else
-                DeleteProfileValue(kRecentFileSection, RecentEntryName(i));
-        }
+        // The whole list in one change: copies of the program ending together leave one
+        // program's list, never a mix.
+        std::vector<AppProfile::Entry> entries;
+        for (std::size_t i = 0; i < m_nMaxMRU; ++i)
+            entries.push_back({RecentEntryName(i), i < m_recentFiles.size()
+                                                       ? std::optional(m_recentFiles[i])
+                                                       : std::nullopt});
+        m_pProfile->WriteProfileStrings(kRecentFileSection, entries);
         if (m_nPreviewPages != 0)
             WriteProfileInt(kSettingsSection, kPreviewPages, m_nPreviewPages);
         m_bStdProfileLoaded = false;
@@ -254,12 +280,16 @@ void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate) {
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+    ParseArguments(m_argv, rCmdInfo);
+}
+
+void CWinApp::ParseArguments(const std::vector<std::string>& argv, CCommandLineInfo& rCmdInfo) {
     // Every absolute path begins with "/" here, so only "-" begins a switch; after "--" every
     // argument is plain, so that a file's name may begin with "-" too.
     bool switches = true;
-    for (std::size_t i = 1; i < m_argv.size(); ++i) {
-        const std::string& arg = m_argv[i];
-        const BOOL last = i + 1 == m_argv.size() ? TRUE : FALSE;
+    for (std::size_t i = 1; i < argv.size(); ++i) {
+        const std::string& arg = argv[i];
+        const BOOL last = i + 1 == argv.size() ? TRUE : FALSE;
         if (switches && arg == "--") {
             switches = false;
             if (last)
@@ -287,6 +317,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         m_nCmdShow = SW_HIDE;
+        m_bPrintingFromShell = true;
         if (OpenDocumentFile(rCmdInfo.m_strFileName.c_str()) && m_pMainWnd) {
             m_pCmdInfo = &rCmdInfo;
             m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
@@ -294,6 +325,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
         } else {
             m_nExitStatus = 1;
         }
+        m_bPrintingFromShell = false;
         return FALSE;
     case CCommandLineInfo::AppRegister:
         // Nothing to register; nothing is written back at the end either.
@@ -316,14 +348,12 @@ CDocument* CWinApp::OpenDocumentFile(const char* lpszFileName) {
     std::string name = lpszFileName;
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
         name = name.substr(1, name.size() - 2);
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(name, ec);
-    if (!ec)
-        name = full.lexically_normal().string();
+    // ".." is the kernel's to resolve: after a link to a folder it is not the folder before it.
+    name = textfile::FullPath(name);
     CDocTemplate& docTemplate = *m_templates.front();
-    // The file that is open already: its window comes to the front, nothing is read or asked.
-    if (CDocument* open = docTemplate.GetOnlyDocument();
-        open && !open->GetPathName().empty() && textfile::SameFile(open->GetPathName(), name)) {
+    // The file that is open already: its window comes to the front, nothing is read or asked. A
+    // name that leads to another file now (a link pointed elsewhere) opens that file.
+    if (CDocument* open = docTemplate.GetOnlyDocument(); open && open->HoldsFile(name)) {
         if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
             frame->ActivateFrame();
         return open;
@@ -352,6 +382,16 @@ DialogResponder& CWinApp::Dialogs() {
 
 void CWinApp::SetDialogResponder(DialogResponder* pResponder) {
     m_pDialogs = pResponder;
+}
+
+int CWinApp::ShowMessage(std::string_view text, UINT nType, std::string_view fileName) {
+    if (m_bPrintingFromShell) {
+        QString line = ToQStringWithPath(text, fileName);
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::fprintf(stderr, "%s: %s\n", m_pszExeName.c_str(), line.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+    return Dialogs().MessageBox(text, m_pszAppName.View(), nType, fileName);
 }
 
 void CWinApp::OnFileNew() {
@@ -390,8 +430,12 @@ void CWinApp::OnOpenRecentFile(UINT nID) {
         return;
     const std::string path = m_recentFiles[i];
     // A file that cannot be opened leaves the list; an open the user cancelled does not.
-    if (!OpenDocumentFile(path.c_str()) && !m_templates.front()->LastOpenCancelled())
+    if (!OpenDocumentFile(path.c_str()) && !LastOpenCancelled())
         std::erase(m_recentFiles, path);
+}
+
+bool CWinApp::LastOpenCancelled() const {
+    return !m_templates.empty() && m_templates.front()->LastOpenCancelled();
 }
 
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
@@ -407,6 +451,24 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     // Answered before any window or setting is touched, also without a display.
     if (const std::optional<int> answered = AnswerInformationSwitches(argc, argv, resources))
         return *answered;
+    const bool windows = CWinApp::OpensWindows(std::vector<std::string>(argv, argv + argc));
+    // A window needs a display, and without one the run ends, saying why.
+    if (const std::optional<std::string> missing =
+            windows ? MissingDisplay(argc, argv) : std::nullopt) {
+        std::fprintf(stderr, "ranvel: %s\n", missing->c_str());
+        return 1;
+    }
+    // Printing and registration need no window: without a display they run on Qt's offscreen
+    // platform, their failures told on stderr.
+    if (!windows && !HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A display that goes away ends the run as a signal does, with status 1.
+    const DisplayWatch display(
+        [app] {
+            if (AppServices* services = app->LayerServices())
+                services->EndForLostDisplay();
+        },
+        windows);
     // A file size limit (ulimit -f) makes a write fail with EFBIG, which is reported, instead of
     // ending the program with the user's text.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -461,11 +523,28 @@ CString AfxLoadString(UINT nID, std::string_view fallback) {
     return CString(text ? *text : fallback);
 }
 
+void AfxFormatString2(CString& rString, UINT nIDS, std::string_view lpsz1, std::string_view lpsz2) {
+    const std::string format = AfxLoadString(nIDS).Bytes();
+    std::string text;
+    text.reserve(format.size() + lpsz1.size() + lpsz2.size());
+    // No trail byte of code page 932 is "%", "1" or "2" (they lie below 0x40).
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char next = i + 1 < format.size() ? format[i + 1] : '\0';
+        if (format[i] == '%' && (next == '1' || next == '2'))
+            text += format[++i] == '1' ? lpsz1 : lpsz2;
+        else
+            text += format[i];
+    }
+    rString = CString(std::move(text));
+}
+
+void AfxFormatString1(CString& rString, UINT nIDS, std::string_view lpsz1) {
+    AfxFormatString2(rString, nIDS, lpsz1, {});
+}
+
 int AfxMessageBox(std::string_view text, UINT nType) {
     CWinApp* app = AfxGetApp();
-    if (!app)
-        return IDCANCEL;
-    return app->Dialogs().MessageBox(text, app->m_pszAppName.View(), nType, {});
+    return app ? app->ShowMessage(text, nType) : IDCANCEL;
 }
 
 int AfxFileMessageBox(UINT nIDPrompt, std::string_view fileName, UINT nType) {
@@ -473,8 +552,7 @@ int AfxFileMessageBox(UINT nIDPrompt, std::string_view fileName, UINT nType) {
     if (!app)
         return IDCANCEL;
     const auto text = app->LoadString(nIDPrompt);
-    return app->Dialogs().MessageBox(text ? *text : std::string_view{}, app->m_pszAppName.View(),
-                                     nType, fileName);
+    return app->ShowMessage(text ? *text : std::string_view{}, nType, fileName);
 }
 
 CWaitCursor::CWaitCursor() {

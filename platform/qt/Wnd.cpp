@@ -103,8 +103,13 @@ BOOL CWnd::DestroyWindow() {
     if (widget)
         widget->setProperty(kWndProperty, QVariant());
     std::unique_ptr<NativeWindow> native = std::move(m_native);
-    native.reset();
-    delete widget.data();
+    if (const AppServices* services = Services(); services && services->IsDisplayLost()) {
+        // The process ends without them: destroyed, they would talk to a display that is gone.
+        static_cast<void>(native.release());
+    } else {
+        native.reset();
+        delete widget.data();
+    }
 
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;

@@ -7,7 +7,7 @@
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/qt/PreviewWindow.h"
-#include "platform/qt/PrintNative.h"
+#include "platform/qt/Printer.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -64,6 +64,9 @@ int ScriptedDialogs::PrintDialog(platform::native::Printer& printer, bool bSetup
     const int answer = NextAnswer(IDOK);
     if (answer != IDOK)
         return answer;
+    if (!bSetup) {
+        printer.SetCopies(copies, collate);
+    }
     if (!printTo.empty()) {
         const QString target = QString::fromStdString(printTo.front());
         printTo.pop_front();
@@ -86,6 +89,8 @@ int ScriptedDialogs::PrintPreview(platform::native::PreviewWindow& preview) {
     Preview seen;
     seen.pageCount = preview.PageCount();
     seen.startPagesShown = preview.PagesShown();
+    seen.paperMillimetres = {qRound(preview.PaperMillimetres().width()),
+                             qRound(preview.PaperMillimetres().height())};
     preview.show();
     QToolButton* close = preview.Button("close");
     seen.closeTooltip = close->toolTip().toUtf8().toStdString();

@@ -1,6 +1,7 @@
 #pragma once
 // A dialog service for tests: it answers from a script and records what was asked.
 
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ public:
     // For print dialogs answered IDOK (answers, else IDOK): where the job goes, a CUPS queue's
     // name or an absolute path ending in ".pdf"; none, or empty, keeps the printer as it is.
     std::deque<std::string> printTo;
+    // The copies the print dialog asks for, collated or not.
+    int copies = 1;
+    bool collate = true;
     // The progress box cancels the job when it reaches this page (0: never).
     UINT cancelAtPage = 0;
     // For each preview: the names of the bar's buttons to click in order ("next", "prev",
@@ -33,8 +37,9 @@ public:
     std::deque<std::vector<std::string>> previewClicks;
     struct Preview {
         int pageCount = 0;
-        int startPagesShown = 0; // as it opened
-        int pagesShown = 0;      // as it ended
+        std::array<int, 2> paperMillimetres{}; // width, height
+        int startPagesShown = 0;               // as it opened
+        int pagesShown = 0;                    // as it ended
         int currentPage = 0;
         int zoom = 0;
         std::string status;                // UTF-8, the status line as it ended

@@ -3,6 +3,7 @@
 #include "platform/testing/TestSession.h"
 
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -174,7 +176,8 @@ struct TestSession::Impl {
     bool ownsConfigHome = false;
     bool started = false;
     bool failDesktopServices = false;
-    QPointer<QToolButton> hovered;
+    QPointer<QWidget> hovered; // a toolbar button or a status-bar pane
+    std::optional<QPalette> usualPalette;
 };
 
 TestSession::TestSession(const res::ResourceSet& resources, std::filesystem::path configHome)
@@ -192,11 +195,14 @@ TestSession::TestSession(const res::ResourceSet& resources, std::filesystem::pat
     // Before anything can touch the profile store or the recovery files.
     setenv("XDG_CONFIG_HOME", m_configHome.c_str(), 1);
     setenv("XDG_STATE_HOME", StateHome().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", RuntimeHome().c_str(), 1);
     EnsureApplication();
 }
 
 TestSession::~TestSession() {
     Close();
+    if (m_impl->usualPalette)
+        QApplication::setPalette(*m_impl->usualPalette);
     if (m_impl->ownsConfigHome && !m_configHome.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(m_configHome, ec);
@@ -210,6 +216,7 @@ BOOL TestSession::Start(std::vector<std::string> args) {
     Close();
     setenv("XDG_CONFIG_HOME", m_configHome.c_str(), 1);
     setenv("XDG_STATE_HOME", StateHome().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", RuntimeHome().c_str(), 1);
     args.insert(args.begin(), "ranvel");
     app->BeginSession(m_impl->resources, std::move(args));
     app->SetDialogResponder(&m_dialogs);
@@ -364,8 +371,10 @@ void TestSession::DropFiles(const std::vector<std::string>& paths, CWnd* over,
                             const std::vector<std::string>& otherUrls) {
     QMimeData data;
     QList<QUrl> urls;
+    // As file managers send them: the path's bytes percent-encoded, whatever they are.
     for (const std::string& path : paths)
-        urls.append(QUrl::fromLocalFile(FromPath(path)));
+        urls.append(QUrl::fromEncoded(
+            "file://" + QByteArray::fromStdString(path).toPercentEncoding("/"), QUrl::StrictMode));
     for (const std::string& url : otherUrls)
         urls.append(QUrl(QString::fromStdString(url)));
     data.setUrls(urls);
@@ -527,17 +536,33 @@ std::string TestSession::StatusBarText(int nPane) const {
     return frame && frame->StatusBar() ? Utf8(frame->StatusBar()->PaneText(nPane)) : std::string();
 }
 
-void TestSession::HoverToolbarButton(UINT nID) {
-    if (QToolButton* last = m_impl->hovered) {
+namespace {
+
+// The pointer leaves what it rested on and rests on widget (none: nowhere).
+void Hover(QPointer<QWidget>& hovered, QWidget* widget) {
+    if (QWidget* last = hovered) {
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(last, &leave);
     }
-    m_impl->hovered = nID ? ToolbarButton(nID) : nullptr;
-    if (QToolButton* button = m_impl->hovered) {
-        const QPointF at(button->width() / 2.0, button->height() / 2.0);
-        QEnterEvent enter(at, at, button->mapToGlobal(at));
-        QCoreApplication::sendEvent(button, &enter);
+    hovered = widget;
+    if (widget) {
+        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+        QEnterEvent enter(at, at, widget->mapToGlobal(at));
+        QCoreApplication::sendEvent(widget, &enter);
     }
+}
+
+} // namespace
+
+void TestSession::HoverToolbarButton(UINT nID) {
+    Hover(m_impl->hovered, nID ? ToolbarButton(nID) : nullptr);
+    Pump();
+}
+
+void TestSession::HoverStatusBarPane(int nPane) {
+    FrameNative* frame = MainFrameNative();
+    Hover(m_impl->hovered,
+          frame && frame->StatusBar() ? frame->StatusBar()->PaneWidget(nPane) : nullptr);
     Pump();
 }
 
@@ -576,6 +601,12 @@ std::string TestSession::ToolbarButtonTooltip(UINT nID) const {
     return button ? Utf8(button->toolTip()) : std::string();
 }
 
+std::string TestSession::StatusBarPaneTooltip(int nPane) const {
+    FrameNative* frame = MainFrameNative();
+    QWidget* pane = frame && frame->StatusBar() ? frame->StatusBar()->PaneWidget(nPane) : nullptr;
+    return pane ? Utf8(pane->toolTip()) : std::string();
+}
+
 std::string TestSession::ToolbarButtonAccessibleName(UINT nID) const {
     QToolButton* button = ToolbarButton(nID);
     QAccessibleInterface* a = button ? QAccessible::queryAccessibleInterface(button) : nullptr;
@@ -611,6 +642,29 @@ COLORREF TestSession::StaticBackgroundColour(const CWnd& wnd) const {
     QColor corner;
     const StaticPaint paint = PaintStatic(wnd, &corner);
     return paint.painted ? FromQColor(corner) : 0;
+}
+
+std::vector<COLORREF> TestSession::StaticPixels(const CWnd& wnd) const {
+    auto* native = dynamic_cast<StaticNative*>(wnd.Native());
+    if (!native)
+        return {};
+    QWidget* w = native->Widget();
+    const QImage image = w->grab().toImage();
+    const QRect inner = w->contentsRect();
+    std::vector<COLORREF> pixels;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            pixels.push_back(FromQColor(image.pixelColor(x, y)));
+    return pixels;
+}
+
+void TestSession::SetDesktopColours(COLORREF face, COLORREF text) {
+    if (!m_impl->usualPalette)
+        m_impl->usualPalette = QApplication::palette();
+    QPalette palette(ToQColor(face));
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, ToQColor(text));
+    QApplication::setPalette(palette);
 }
 
 CRect TestSession::WindowRect(const CWnd& wnd) const {

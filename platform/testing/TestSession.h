@@ -23,12 +23,13 @@ class TestSession {
 public:
     // Makes sure one offscreen QApplication exists; configHome empty: a fresh temporary
     // XDG_CONFIG_HOME for this session (kept on disk until the session ends). XDG_STATE_HOME is
-    // its folder "state".
+    // its folder "state", XDG_RUNTIME_DIR its folder "runtime".
     explicit TestSession(const res::ResourceSet& resources, std::filesystem::path configHome = {});
     ~TestSession(); // closes the application if it still runs
 
     const std::filesystem::path& ConfigHome() const { return m_configHome; }
     std::filesystem::path StateHome() const { return m_configHome / "state"; }
+    std::filesystem::path RuntimeHome() const { return m_configHome / "runtime"; }
     ScriptedDialogs& Dialogs() { return m_dialogs; }
 
     // InitInstance of the one CWinApp, with args after the program name, then what the program
@@ -79,6 +80,8 @@ public:
     // The pointer rests on the command's toolbar button (0: leaves it), or its menu item is
     // highlighted: what the status bar shows then.
     void HoverToolbarButton(UINT nID);
+    // The pointer rests on status-bar pane nPane (-1: leaves it).
+    void HoverStatusBarPane(int nPane);
     void HighlightMenuItem(UINT nID);
 
     void SetClipboardText(std::string_view utf8);
@@ -102,10 +105,16 @@ public:
     bool MenuItemEnabled(UINT nID) const;
     bool MenuItemChecked(UINT nID) const;
     bool ToolbarButtonEnabled(UINT nID) const;
-    std::string ToolbarButtonTooltip(UINT nID) const; // UTF-8; empty for none
+    std::string ToolbarButtonTooltip(UINT nID) const;  // UTF-8; empty for none
+    std::string StatusBarPaneTooltip(int nPane) const; // UTF-8; empty for none
     // The colours a static control paints its text and background with.
     COLORREF StaticTextColour(const CWnd& wnd) const;
     COLORREF StaticBackgroundColour(const CWnd& wnd) const;
+    // The pixels a static control shows inside its frame, row by row.
+    std::vector<COLORREF> StaticPixels(const CWnd& wnd) const;
+    // The desktop's colours as a theme sets them before the program starts: windows and buttons
+    // in face, their texts in text; the usual ones come back when the session ends.
+    void SetDesktopColours(COLORREF face, COLORREF text);
     CRect WindowRect(const CWnd& wnd) const; // screen coordinates
     bool IsVisible(const CWnd& wnd) const;
 

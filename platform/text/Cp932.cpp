@@ -11,6 +11,8 @@ namespace cp932 {
 namespace {
 
 using namespace detail;
+// What the system decodes a byte to that is no character.
+constexpr char16_t kSystemNoCharacter = 0x30FB;
 
 constexpr bool IsMarker(char32_t c) {
     return c >= kMarkerBase && c <= kMarkerBase + 0xFF;
@@ -51,21 +53,23 @@ char* PutBytes(char* out, std::uint16_t bytes, unsigned length) {
     return out + length;
 }
 
-void PutUtf8(std::string& out, char32_t c) {
+// Writes c as UTF-8; there must be room for three bytes.
+char* PutUtf8(char* out, char32_t c) {
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xC0 | c >> 6);
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xE0 | c >> 12);
+        *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
-// The next code point of a UTF-8 text, or nullopt for an ill-formed sequence (overlong forms,
-// surrogates and values above U+10FFFF included).
+} // namespace
+
 std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& i) {
     auto b = static_cast<unsigned char>(s[i++]);
     if (b < 0x80)
@@ -90,8 +94,6 @@ std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& i) {
         return std::nullopt;
     return c;
 }
-
-} // namespace
 
 void AppendEncoded(std::u16string_view text, std::string& bytes) {
     const Tables& t = kTables;
@@ -155,27 +157,182 @@ std::size_t EncodedLength(std::u16string_view text) {
     return total;
 }
 
-std::optional<std::string> ToUtf8(std::string_view bytes) {
+std::size_t CountReplaced(std::u16string_view text, std::size_t maxBytes) {
     const Tables& t = kTables;
-    std::string utf8;
-    utf8.reserve(bytes.size() * 3 / 2);
+    std::size_t bytes = 0;
+    std::size_t replaced = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        std::uint16_t written = t.bytes[u];
+        const unsigned length = t.length[u];
+        if ((length & kJoinsNext) && i + 1 < text.size() && Joins(u, text[i + 1])) {
+            ++i;
+            if (IsVariantSelector(text[i]))
+                written = VariantCode(u, text[i]);
+        }
+        bytes += length & kLengthMask;
+        if (bytes > maxBytes)
+            break;
+        if (written == '?' && u != u'?')
+            ++replaced;
+    }
+    return replaced;
+}
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+    const Tables& t = kTables;
+    std::u16string text;
+    text.reserve(bytes.size());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0; i < bytes.size();) {
-        const auto b = static_cast<unsigned char>(bytes[i++]);
+        const unsigned char b = in[i++];
         if (!IsLeadByte(b)) {
-            PutUtf8(utf8, table::kSingleByte[b]);
+            text += table::kSingleByte[b];
+        } else if (i < bytes.size() && IsTrailByte(in[i])) {
+            const std::uint32_t d = t.pair[table::DoubleByteIndex(b, in[i++])];
+            text += d != 0 ? static_cast<char16_t>(d) : kSystemNoCharacter;
+        } else {
+            text += kSystemNoCharacter;
+        }
+    }
+    return text;
+}
+
+std::string EncodeAnsi(std::u16string_view text) {
+    const Tables& t = kTables;
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char16_t u : text) {
+        if (u < 0x80) {
+            bytes += static_cast<char>(u);
             continue;
         }
-        if (i == bytes.size() || !IsTrailByte(static_cast<unsigned char>(bytes[i])))
-            return std::nullopt;
-        const std::uint32_t d =
-            t.pair[table::DoubleByteIndex(b, static_cast<unsigned char>(bytes[i++]))];
-        if (d == 0)
-            return std::nullopt;
-        PutUtf8(utf8, d & 0xFFFF);
-        if (d >> 16)
-            PutUtf8(utf8, d >> 16);
+        // Only a code that decodes back to the character: not the look-alikes that Encode
+        // takes in for text entering the editor, nor its line breaks and markers.
+        const std::uint16_t code = t.bytes[u];
+        const auto first = static_cast<unsigned char>(code);
+        const auto second = static_cast<unsigned char>(code >> 8);
+        if ((t.length[u] & kLengthMask) == 1) {
+            bytes += table::kSingleByte[first] == u ? static_cast<char>(first) : '?';
+        } else if (IsLeadByte(first) && IsTrailByte(second) &&
+                   t.pair[table::DoubleByteIndex(first, second)] == u) {
+            bytes += static_cast<char>(first);
+            bytes += static_cast<char>(second);
+        } else {
+            bytes += '?';
+        }
     }
+    return bytes;
+}
+
+std::size_t AppendUtf8(std::string_view bytes, std::string& out) {
+    const Tables& t = kTables;
+    const std::size_t start = out.size();
+    // At most three bytes for every byte: a half-width katakana, or a duplicate's two bytes with
+    // its selector.
+    out.resize(start + 3 * bytes.size());
+    char* o = out.data() + start;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = in[i];
+        if (b < 0x80) {
+            *o++ = static_cast<char>(b);
+            ++i;
+        } else if (!IsLeadByte(b)) {
+            o = PutUtf8(o, table::kSingleByte[b]);
+            ++i;
+        } else {
+            if (i + 1 == n || !IsTrailByte(in[i + 1]))
+                break;
+            const std::uint32_t d = t.pair[table::DoubleByteIndex(b, in[i + 1])];
+            if (d == 0)
+                break;
+            o = PutUtf8(o, d & 0xFFFF);
+            if (d >> 16)
+                o = PutUtf8(o, d >> 16);
+            i += 2;
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return i;
+}
+
+std::optional<std::string> ToUtf8(std::string_view bytes) {
+    std::string utf8;
+    if (AppendUtf8(bytes, utf8) != bytes.size())
+        return std::nullopt;
     return utf8;
+}
+
+std::size_t AppendFromUtf8Exactly(std::string_view utf8, std::string& out) {
+    const Tables& t = kTables;
+    const std::size_t start = out.size();
+    // A character's code is never longer than its UTF-8, and a selector adds nothing.
+    out.resize(start + utf8.size());
+    char* o = out.data() + start;
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            *o++ = utf8[i++];
+            continue;
+        }
+        std::size_t next = i;
+        char16_t u;
+        const auto b0 = static_cast<unsigned char>(utf8[i]);
+        const auto b1 = static_cast<unsigned char>(i + 1 < n ? utf8[i + 1] : 0);
+        const auto b2 = static_cast<unsigned char>(i + 2 < n ? utf8[i + 2] : 0);
+        if (b0 >= 0xE1 && b0 != 0xED && b0 <= 0xEF && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+            // Kana, kanji and full-width forms: three bytes that can be neither overlong nor a
+            // surrogate.
+            u = static_cast<char16_t>((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F));
+            next += 3;
+        } else {
+            const std::optional<char32_t> c = NextUtf8(utf8, next);
+            if (!c || *c > 0xFFFF)
+                break;
+            u = static_cast<char16_t>(*c);
+        }
+        std::uint16_t code = t.bytes[u];
+        char32_t selector = 0;
+        // A selector after a character with further codes names one of them: U+FE00 and
+        // U+FE01 are EF B8 80 and EF B8 81.
+        if ((t.length[u] & kJoinsNext) && next + 2 < n && utf8[next] == '\xEF' &&
+            utf8[next + 1] == '\xB8' && (utf8[next + 2] == '\x80' || utf8[next + 2] == '\x81')) {
+            const char32_t vs = kFirstVariant + (utf8[next + 2] == '\x81');
+            if (const std::uint16_t further = VariantCode(u, vs)) {
+                code = InWritingOrder(further);
+                selector = vs;
+                next += 3;
+            }
+        }
+        // Exact only when the code decodes to this very character.
+        const auto first = static_cast<unsigned char>(code);
+        const auto second = static_cast<unsigned char>(code >> 8);
+        if (code <= 0xFF) {
+            if (IsLeadByte(first) || table::kSingleByte[first] != u)
+                break;
+            *o++ = static_cast<char>(first);
+        } else {
+            if (!IsLeadByte(first) || !IsTrailByte(second) ||
+                t.pair[table::DoubleByteIndex(first, second)] != (u | selector << 16))
+                break;
+            o = PutBytes(o, code, 2);
+        }
+        i = next;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return i;
+}
+
+bool HasCode(char32_t c) {
+    if (c == U'\r' || c == U'\n')
+        return true;
+    if (c > 0xFFFF || IsMarker(c) || c == kParagraphSeparator)
+        return false;
+    return kTables.bytes[c] != '?' || c == U'?';
 }
 
 std::optional<std::string> FromUtf8(std::string_view utf8) {

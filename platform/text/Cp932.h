@@ -19,6 +19,7 @@
 // a variation selector that does not follow a character with that variant.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,12 +45,40 @@ void AppendEncoded(std::u16string_view text, std::string& out);
 // The number of bytes Encode(text) gives, in one pass and without allocating.
 std::size_t EncodedLength(std::u16string_view text);
 
+// Code page 932 as the system's multibyte functions convert it, for texts that the system keeps in
+// UTF-16 (the registry): every code maps to its one character and back, CR and LF stay as they
+// are, duplicate codes become the character of the preferred code, and there are no markers. An
+// undefined pair and a lead byte without its trail become U+30FB, as the system makes them (a
+// byte after a lead byte that cannot be its trail stands on its own, where Wine drops it); a
+// character the code page lacks becomes "?", where the system may write a look-alike instead
+// (e for é, "|" for U+00A6), and so does each unit of a surrogate pair.
+std::u16string DecodeAnsi(std::string_view bytes);
+std::string EncodeAnsi(std::u16string_view text);
+
+// The characters of text that Encode turns into "?" although they are none, among those whose
+// bytes lie within the first maxBytes bytes that Encode gives: what to tell the user.
+std::size_t CountReplaced(std::u16string_view text, std::size_t maxBytes = SIZE_MAX);
+
 // Well-formed code page 932 to UTF-8 and back, for files that people read; nullopt when the
 // input is not well formed or the code page lacks a character. Unlike Decode and Encode, CR and
 // LF stay as they are and no markers are made or taken. A duplicate code keeps its variation
 // selector, so FromUtf8(*ToUtf8(b)) == b whenever ToUtf8(b) succeeds.
 std::optional<std::string> ToUtf8(std::string_view bytes);
 std::optional<std::string> FromUtf8(std::string_view utf8);
+// The exact conversions of a file's text, appending to out: each returns how many bytes of its
+// input it took, all of them or up to where it had to stop, so that the caller can tell why.
+// AppendUtf8 is ToUtf8; it stops at a byte that is no character. AppendFromUtf8Exactly takes
+// each character to the code that decodes to that character again, so that ToUtf8 gives its
+// input back exactly; it stops at ill-formed UTF-8 and at a character that the code page lacks or
+// holds only as another one (U+301C, whose code 0x8160 decodes as U+FF5E).
+std::size_t AppendUtf8(std::string_view bytes, std::string& out);
+std::size_t AppendFromUtf8Exactly(std::string_view utf8, std::string& out);
+// The code point that starts at utf8[i], with i moved past it; nullopt for an ill-formed sequence
+// (overlong forms, surrogates and values above U+10FFFF included), with i moved past some of it.
+std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& i);
+// Whether the code page has a code for the character, exact or not (Encode gives it no "?").
+bool HasCode(char32_t c);
+
 // UTF-8 by Encode's rules, as it would enter the text: "?" for what the code page lacks and for
 // each byte that is no UTF-8. For showing a file's name where only code page 932 can go.
 std::string EncodeUtf8(std::string_view utf8);

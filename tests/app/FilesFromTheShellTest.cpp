@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -173,6 +174,21 @@ TEST_F(ShellTest, DroppedFilesOpenOneAfterAnotherAndTheLastStays) {
     EXPECT_EQ(Text(), "a");
     EXPECT_FALSE(session.DropText("dropped", View()));
     EXPECT_EQ(Text(), "a");
+
+    // Cancel to the save prompt ends the whole drop.
+    Type("typed ");
+    session.Dialogs().asked.clear();
+    session.Dialogs().answers = {IDCANCEL};
+    session.DropFiles({b.string(), c.string(), a.string()});
+    EXPECT_EQ(session.Dialogs().asked.size(), 1u);
+    EXPECT_EQ(Text(), "typed a");
+
+    // A name that is no UTF-8 arrives percent-encoded and is opened by its bytes.
+    const fs::path odd = File("caf\xE9-\xFF.txt", "odd");
+    session.Dialogs().answers = {IDNO};
+    session.DropFiles({odd.string()});
+    EXPECT_EQ(Text(), "odd");
+    EXPECT_EQ(View().GetDocument()->GetPathName(), odd.string());
 }
 
 TEST_F(ShellTest, RegisterAndUnregisterEndAtOnceAndWriteNothingBack) {
@@ -229,6 +245,24 @@ TEST(ShellRun, HelpAndVersionAnswerWithoutADisplay) {
     const Outcome full = RunRanvel("--help", " >/dev/full");
     EXPECT_EQ(full.status, 1);
     EXPECT_NE(full.out.find("cannot write"), std::string::npos) << full.out;
+}
+
+TEST(ShellRun, AStartThatOpensAWindowWithoutADisplaySaysWhy) {
+    // As on a console: no X server, no Wayland compositor, no platform asked for.
+    const std::string platform =
+        std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    // A file to open, and the removal that reports itself in a message box.
+    for (const char* args : {"memo.txt", "-Unregister"}) {
+        SCOPED_TRACE(args);
+        const Outcome run = RunRanvel(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "ranvel: no display to open a window on (DISPLAY and WAYLAND_DISPLAY "
+                           "are unset)\n");
+    }
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
 }
 
 } // namespace

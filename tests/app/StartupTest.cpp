@@ -5,6 +5,7 @@
 #include "platform/RecoveryFile.h"
 #include "platform/profile/Hive.h"
 #include "tests/support/Files.h"
+#include "tests/support/Tmpfs.h"
 
 #include <fstream>
 #include <iterator>
@@ -183,6 +184,34 @@ TEST(Startup, RecoveryFilesOfEarlierRunsAreNotedInTheStatusBar) {
     // A menu prompt replaces it, as any status-bar message.
     session.HighlightMenuItem(ID_FILE_NEW);
     EXPECT_EQ(session.StatusBarText(), "新規にファイルを作成");
+}
+
+TEST(Startup, AnUnsavedTextGoesToASecondPlaceWhenTheStateFolderCannotTakeIt) {
+    TestSession session(AppResources());
+    const std::filesystem::path second = session.RuntimeHome() / "ranvel";
+    std::optional<Tmpfs> full{std::in_place};
+    if (full->Mount(session.StateHome(), "size=8k")) {
+        std::ofstream filler(session.StateHome() / "filler", std::ios::binary);
+        const std::string block(1024, 'x');
+        while (filler.write(block.data(), block.size()))
+            ;
+    } else {
+        // No root to make a full disk: the folder's place is taken instead.
+        testing_support::WriteBytes(session.StateHome() / "ranvel", "not a folder");
+    }
+    ASSERT_TRUE(session.Start());
+    session.TypeText("abc", theApp.m_pView);
+    // SIGTERM ends the run this way.
+    session.SendQuit();
+    EXPECT_EQ(platform::CountRecoveryFiles(second), 1u);
+    session.Dialogs().answers = {IDNO};
+    session.Close();
+    full.reset();
+    std::filesystem::remove_all(session.StateHome());
+
+    ASSERT_TRUE(session.Start());
+    EXPECT_EQ(session.StatusBarText(),
+              "前回保存されなかった文書が " + second.string() + " にあります");
 }
 
 TEST(Startup, TheEndOfTheDesktopSessionAsksToSaveWhereItMay) {

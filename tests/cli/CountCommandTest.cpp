@@ -102,6 +102,18 @@ TEST_F(CountCommand, CountsAcrossReadChunks) {
     EXPECT_EQ(Count("--utf8 crlf.txt").out, "半角= 65539  全角= 32769\n");
 }
 
+TEST_F(CountCommand, SaysWhenAFileIsUtf8AndCountsItAsItsBytes) {
+    Write("utf8.txt", "あいう"); // 9 bytes, 6 units once typed
+    const Outcome bytes = Count("utf8.txt a.txt");
+    EXPECT_EQ(bytes.out, "utf8.txt:\n半角= 9  全角= 4\n\na.txt:\n半角= 6  全角= 3\n");
+    EXPECT_EQ(bytes.err, "ranvel-count: utf8.txt: UTF-8 text, not code page 932: --utf8 counts it "
+                         "as it would be typed\n");
+    EXPECT_EQ(bytes.status, 0);
+    const Outcome typed = Count("--utf8 utf8.txt");
+    EXPECT_EQ(typed.out, "半角= 6  全角= 3\n");
+    EXPECT_EQ(typed.err, "");
+}
+
 TEST_F(CountCommand, LimitMessageAndExitStatus) {
     struct Case {
         const char* args;
@@ -203,6 +215,54 @@ TEST_F(CountCommand, EndlessInputEndsPastTheLongestText) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "ranvel-count: (standard input): longer than 2147483647 half-width units\n");
     EXPECT_EQ(run.out, "");
+}
+
+TEST_F(CountCommand, AutoTakesEachInputsFormAsTheEditorDoes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string_view out;
+        std::string_view err = "";
+    };
+    std::string manyLines;
+    for (int i = 0; i < 524287; ++i)
+        manyLines += "a\n";
+    manyLines += "a";
+    const Case cases[] = {
+        {"UTF-8, LF", "日本語の下書き\n二行目\n", "半角= 24  全角= 12  (UTF-8 LF)\n"},
+        {"UTF-8 with a byte order mark, CR LF", "\xEF\xBB\xBFあ\r\n",
+         "半角= 4  全角= 2  (UTF-8 BOM)\n"},
+        {"code page 932, LF", std::string("あ"_sj) + "\n", "半角= 4  全角= 2  (CP932 LF)\n"},
+        {"code page 932, CR LF", std::string("あ"_sj) + "\r\n", "半角= 4  全角= 2  (CP932)\n"},
+        {"empty", "", "半角= 0  全角= 0  (CP932)\n"},
+        {"U+301C", "1〜2\r\n", "半角= 7  全角= 3  (CP932)\n",
+         "ranvel-count: in.txt: U+301C on line 1 comes back from code page 932 as another "
+         "character: counted as its bytes\n"},
+        {"a stray CR", "a\nb\rc\n", "半角= 6  全角= 3  (CP932)\n",
+         "ranvel-count: in.txt: a CR on line 2 among LF line ends: line ends counted as they "
+         "stand\n"},
+        {"the longest file, too long with CR LF", manyLines,
+         "半角= 1048575  全角= 524287  (CP932)\n",
+         "ranvel-count: in.txt: with CR LF line ends it would pass 1048575 bytes: line ends "
+         "counted as they stand\n"},
+        {"a file the editor cannot open", manyLines + "a", "",
+         "ranvel-count: in.txt: longer than 1048575 bytes, the most the editor opens (--auto)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("in.txt", c.bytes);
+        const Outcome run = Count("--auto in.txt");
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, c.out.empty() ? 2 : 0);
+    }
+    // Endless input ends at the editor's longest file; --utf8 counts otherwise.
+    EXPECT_EQ(Shell("yes | \"$count\" --auto >out 2>err").status, 2);
+    const Outcome both = Count("--auto --utf8 a.txt");
+    EXPECT_EQ(both.err,
+              "ranvel-count: options '--utf8' and '--auto' exclude each other (see --help)\n");
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(Count("--help").out.find("(UTF-8 LF)"), std::string::npos);
 }
 
 // Runs the program in `dir` with standard output on a pipe that is full and does not block.

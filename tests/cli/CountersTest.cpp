@@ -153,4 +153,33 @@ TEST(Utf8Counter, NamesTheOffsetOfTheFirstIllFormedSequence) {
     }
 }
 
+TEST(Utf8Lookalike, FindsUtf8ThatIsNoCodePage932HoweverTheInputIsCut) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"Japanese in UTF-8", "文字数テスト\n", true},
+        // E3 81 82: a pair, then a lead byte that the end leaves without its trail.
+        {"broken only by its last byte", "あ", true},
+        {"Japanese in code page 932", std::string("文字数テスト"_sj.View()), false},
+        {"ASCII, which is both", "plain text\r\n", false},
+        {"UTF-8 that reads as code page 932 too", "\xC3\xA9", false},
+        {"ill-formed UTF-8", "あ\xFF", false},
+        {"UTF-8 only after the zero byte", std::string("abc\0あ"sv), false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& chunks : Splits(c.text)) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(Describe(chunks));
+            Utf8Lookalike lookalike;
+            for (std::string_view chunk : chunks)
+                lookalike.Feed(chunk);
+            lookalike.Finish();
+            EXPECT_EQ(lookalike.Holds(), c.utf8);
+        }
+    }
+}
+
 } // namespace

@@ -262,4 +262,32 @@ TEST(RefusesInput, StopModeAtOrOverTheLimit) {
     }
 }
 
+TEST(ReadableOn, KeepsTheColourWhereItReadsAndLightensOrDarkensItWhereNot) {
+    EXPECT_DOUBLE_EQ(ContrastRatio(RGB(0, 0, 0), RGB(255, 255, 255)), 21.0);
+    EXPECT_DOUBLE_EQ(ContrastRatio(kBlue, kBlue), 1.0);
+    EXPECT_NEAR(ContrastRatio(kBlue, RGB(255, 255, 255)), 8.59, 0.01);
+
+    const struct {
+        const char* name;
+        COLORREF face;
+    } faces[] = {
+        {"light face", RGB(239, 239, 239)},  {"white", RGB(255, 255, 255)},
+        {"dark face", RGB(66, 66, 69)},      {"black", RGB(0, 0, 0)},
+        {"middle grey", RGB(119, 119, 119)}, {"dark blue", RGB(0, 0, 128)},
+    };
+    for (const auto& f : faces) {
+        SCOPED_TRACE(f.name);
+        const COLORREF shown = ReadableOn(kBlue, f.face);
+        EXPECT_GE(ContrastRatio(shown, f.face), 4.5);
+        if (ContrastRatio(kBlue, f.face) >= 4.5) {
+            EXPECT_EQ(shown, kBlue);
+        }
+    }
+    // On a dark face a light blue: blue kept whole, red and green raised alike.
+    const COLORREF light = ReadableOn(kBlue, RGB(66, 66, 69));
+    EXPECT_EQ(GetBValue(light), 255);
+    EXPECT_EQ(GetRValue(light), GetGValue(light));
+    EXPECT_LT(GetRValue(light), 200);
+}
+
 } // namespace

@@ -25,9 +25,11 @@ expected='./bin/ranvel
 ./share/applications/ranvel.desktop
 ./share/doc/ranvel/changelog.gz
 ./share/doc/ranvel/copyright
+./share/icons/hicolor/128x128/apps/ranvel.png
 ./share/icons/hicolor/16x16/apps/ranvel.png
 ./share/icons/hicolor/32x32/apps/ranvel.png
 ./share/icons/hicolor/48x48/apps/ranvel.png
+./share/icons/hicolor/64x64/apps/ranvel.png
 ./share/man/man1/ranvel-count.1.gz
 ./share/man/man1/ranvel.1.gz
 ./share/metainfo/io.github.ranvel.metainfo.xml
@@ -55,7 +57,7 @@ desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
     fail "TryExec does not name the installed editor"
 [ "$(desktop_key "$entry" StartupWMClass)" = ranvel ] || fail "StartupWMClass is not ranvel"
 icon=$(desktop_key "$entry" Icon)
-for size in 16 32 48; do
+for size in 16 32 48 64 128; do
     png=$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png
     report=$(pngcheck "$png") || fail "pngcheck: $report"
     case $report in
@@ -69,6 +71,13 @@ appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/io.github.ranv
     >"$work/as.log" 2>&1 || fail "appstreamcli validate: $(cat "$work/as.log")"
 appstreamcli validate-tree --no-net "$prefix" >"$work/as.log" 2>&1 ||
     fail "appstreamcli validate-tree: $(cat "$work/as.log")"
+# What a software centre lists: the catalogue composed from the tree, with its icons.
+appstreamcli compose --no-net --prefix=/ --origin=ranvel --result-root="$work/catalog" "$prefix" \
+    >"$work/as.log" 2>&1 || fail "appstreamcli compose: $(cat "$work/as.log")"
+for size in 64x64 128x128; do
+    [ -f "$work/catalog/share/swcatalog/icons/ranvel/$size/io.github.ranvel.png" ] ||
+        fail "the catalogue has no $size icon: $(cd "$work/catalog" && find . -type f)"
+done
 
 # The manual pages: found by man in the tree, formatted without a warning.
 for page in ranvel ranvel-count; do

@@ -1,11 +1,16 @@
 // Opening and saving files through the running application: exact bytes, the failures a user
 // meets, the save prompt, the titles.
 
-#include "tests/support/AppTest.h"
+#include "tests/support/FileAppTest.h"
 #include "tests/support/Files.h"
 #include "tests/support/Tmpfs.h"
 
+#include <fstream>
+#include <functional>
 #include <iterator>
+
+#include "platform/RecoveryFile.h"
+#include "platform/file/TextFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,24 +21,8 @@ namespace fs = std::filesystem;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
-class DocumentTest : public AppTest {
+class DocumentTest : public FileAppTest {
 protected:
-    void SetUp() override {
-        Start();
-        dir = session.ConfigHome() / "files";
-        fs::create_directories(dir);
-    }
-
-    // Opens the file through File, Open, as a user would.
-    void Open(const fs::path& path) {
-        session.Dialogs().paths.push_back(path.string());
-        ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_OPEN));
-        session.Pump();
-    }
-    void Save() {
-        ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_SAVE));
-        session.Pump();
-    }
     CDocument& Doc() { return *View().GetDocument(); }
     std::string Title() { return session.WindowText(Frame()); }
     // The texts of the message boxes and the kinds of the other dialogs asked, in order.
@@ -51,7 +40,6 @@ protected:
         return tmpfs.Mount(dir / name, options);
     }
 
-    fs::path dir;
     Tmpfs tmpfs;
 };
 
@@ -107,19 +95,21 @@ TEST_F(DocumentTest, AFileTooLargeLeavesANewUntitledDocument) {
     EXPECT_TRUE(Doc().GetPathName().empty());
 }
 
-TEST_F(DocumentTest, AFileShorterThanItsSizeIsAnUnexpectedFormat) {
-    // A kernel file says 4096 bytes and has a handful.
-    const fs::path shrinking = "/sys/devices/system/cpu/online";
-    std::error_code ec;
-    if (fs::file_size(shrinking, ec) <= ReadBytes(shrinking).size())
-        GTEST_SKIP() << shrinking << " tells its true size here";
-    WriteBytes(dir / "a.txt", "aaa");
-    Open(dir / "a.txt");
-    Asked();
-    Open(shrinking);
-    EXPECT_EQ(Asked(), (std::vector<std::string>{"open ", "Unexpected file format."}));
-    EXPECT_EQ(Title(), "Untitled - カウンテラ");
-    EXPECT_EQ(Text(), "");
+TEST_F(DocumentTest, KernelFilesOpenWithWhatTheyHold) {
+    // They say 0 bytes, or a page, whatever they hold.
+    for (const fs::path kernelFile : {"/proc/version", "/sys/devices/system/cpu/online"}) {
+        SCOPED_TRACE(kernelFile.string());
+        if (!fs::exists(kernelFile))
+            continue;
+        Open(kernelFile);
+        EXPECT_EQ(Asked(), std::vector<std::string>{"open "});
+        // Their LF line ends come in as the editor's CR LF.
+        std::string text;
+        for (const char c : ReadBytes(kernelFile))
+            text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        EXPECT_EQ(Text(), text);
+        EXPECT_EQ(HalfLabel(), "半角= " + std::to_string(text.size()));
+    }
 }
 
 TEST_F(DocumentTest, AFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
@@ -242,6 +232,124 @@ TEST_F(DocumentTest, TheFileOpenAlreadyIsOnlyBroughtToTheFront) {
     Open(dir / "Memo");
     EXPECT_EQ(Asked(), (std::vector<std::string>{"open ", "Save changes to memo?"}));
     EXPECT_EQ(Text(), "upper");
+}
+
+TEST_F(DocumentTest, ALinkPointedElsewhereOrADotDotAfterALinkOpensTheFileTheKernelFinds) {
+    WriteBytes(dir / "v1.txt", "one");
+    WriteBytes(dir / "v2.txt", "two");
+    fs::create_symlink("v1.txt", dir / "current.txt");
+    Open(dir / "current.txt");
+    EXPECT_EQ(Text(), "one");
+    // Pointed at v2.txt: another file under the same name, which is read, not only shown.
+    fs::remove(dir / "current.txt");
+    fs::create_symlink("v2.txt", dir / "current.txt");
+    Open(dir / "current.txt");
+    EXPECT_EQ(Text(), "two");
+    Type("2");
+    Save();
+    EXPECT_EQ(ReadBytes(dir / "v2.txt"), "2two");
+    EXPECT_EQ(ReadBytes(dir / "v1.txt"), "one");
+    EXPECT_TRUE(fs::is_symlink(dir / "current.txt"));
+
+    // dir/link/../f.txt with link a link to real/sub is real/f.txt, not dir/f.txt.
+    WriteBytes(dir / "real" / "sub" / "x", "");
+    WriteBytes(dir / "real" / "f.txt", "real");
+    WriteBytes(dir / "f.txt", "by the text");
+    fs::create_directory_symlink(dir / "real" / "sub", dir / "link");
+    Asked();
+    Open(dir / "link" / ".." / "f.txt");
+    EXPECT_EQ(Asked(), std::vector<std::string>{"open "});
+    EXPECT_EQ(Text(), "real");
+    EXPECT_EQ(Title(), "f.txt - カウンテラ");
+    Type("!");
+    Save();
+    EXPECT_EQ(ReadBytes(dir / "real" / "f.txt"), "!real");
+    EXPECT_EQ(ReadBytes(dir / "f.txt"), "by the text");
+}
+
+TEST_F(DocumentTest, AFileChangedByAnotherProgramIsReplacedOnlyWhenTheUserSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> change;
+    };
+    const Case cases[] = {
+        {"appended a line",
+         [](const fs::path& file) { std::ofstream(file, std::ios::app) << "\r\ntheirs"; }},
+        {"renamed a new file over it",
+         [&](const fs::path& file) {
+             WriteBytes(dir / "new", "theirs");
+             fs::rename(dir / "new", file);
+         }},
+        {"put a link to another file in its place",
+         [&](const fs::path& file) {
+             WriteBytes(file.string() + ".other", "another file");
+             fs::remove(file);
+             fs::create_symlink(file.string() + ".other", file);
+         }},
+        {"saved it from a second editor",
+         [](const fs::path& file) { textfile::Save(file.string(), "the second editor's"); }},
+    };
+    int n = 0;
+    for (const int answer : {IDNO, IDYES}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (answer == IDYES ? ", Yes" : ", No"));
+            const fs::path file = dir / ("memo" + std::to_string(++n) + ".txt");
+            WriteBytes(file, "mine");
+            Open(file);
+            Type("!");
+            c.change(file);
+            const std::string theirs = ReadBytes(file);
+            Asked();
+            session.Dialogs().answers = {answer};
+            Save();
+            ASSERT_EQ(session.Dialogs().asked.size(), 1u);
+            EXPECT_EQ(session.Dialogs().asked[0].type, MB_YESNO | MB_ICONEXCLAMATION);
+            EXPECT_EQ(session.Dialogs().asked[0].caption, "カウンテラ");
+            EXPECT_EQ(Asked(), std::vector<std::string>{
+                                   file.string() + " has been changed by another program since "
+                                                   "it was opened. Replace it with this text?"});
+            if (answer == IDNO) {
+                EXPECT_EQ(ReadBytes(file), theirs);
+                EXPECT_TRUE(Doc().IsModified());
+                session.Dialogs().answers = {IDNO};
+                continue;
+            }
+            EXPECT_EQ(ReadBytes(file), "!mine");
+            EXPECT_FALSE(Doc().IsModified());
+            // What it saved is what it compares with next.
+            Type("?");
+            Save();
+            EXPECT_EQ(Asked(), std::vector<std::string>{});
+            EXPECT_EQ(ReadBytes(file), "!?mine");
+        }
+    }
+}
+
+TEST_F(DocumentTest, AFileWithASecondLinkIsWrittenInPlaceItsOldBytesKeptMeanwhile) {
+    const fs::path kept = session.StateHome() / "ranvel";
+    WriteBytes(dir / "a.txt", "old");
+    fs::create_hard_link(dir / "a.txt", dir / "b.txt");
+    Open(dir / "a.txt");
+    Type("new ");
+    Save();
+    EXPECT_EQ(ReadBytes(dir / "b.txt"), "new old");
+    EXPECT_EQ(fs::hard_link_count(dir / "a.txt"), 2u);
+    EXPECT_EQ(platform::CountRecoveryFiles(kept), 0u);
+
+    // Nowhere to keep them: nothing is written, and the message names the place.
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const fs::path& blocked : {session.StateHome(), session.RuntimeHome(), dir / "home"}) {
+        fs::remove_all(blocked);
+        WriteBytes(blocked, "a file in a folder's place");
+    }
+    setenv("HOME", (dir / "home").c_str(), 1);
+    Type("newer ");
+    Asked();
+    Save();
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(Asked(), std::vector<std::string>{kept.string() + " contains an invalid path."});
+    EXPECT_EQ(ReadBytes(dir / "b.txt"), "new old");
+    EXPECT_TRUE(Doc().IsModified());
 }
 
 TEST_F(DocumentTest, TheSavePromptDecidesWhatHappensToTheChanges) {

@@ -1,95 +1,17 @@
 // Printing from the running editor: into PDF files read back with pdftotext, the print dialog,
 // the progress box and the preview scripted, and the print switches of the command line.
 
-#include "tests/support/AppTest.h"
+#include "tests/editing/PrintTesting.h"
+#include "tests/support/Files.h"
+#include "tests/support/Tmpfs.h"
 
 #include <sys/resource.h>
 
 #include <csignal>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-// What a PDF says, page by page (pdftotext -layout separates pages with a form feed).
-std::vector<std::string> PdfPages(const std::filesystem::path& pdf) {
-    const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[65536];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    std::vector<std::string> pages;
-    std::size_t at = 0;
-    for (std::size_t ff; (ff = text.find('\f', at)) != std::string::npos; at = ff + 1)
-        pages.push_back(text.substr(at, ff - at));
-    return pages;
-}
-
-// The title a PDF carries: its job's name.
-std::string PdfTitle(const std::filesystem::path& pdf) {
-    const std::string command = "pdfinfo '" + pdf.string() + "' 2>/dev/null";
-    std::string title;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char line[4096];
-        while (fgets(line, sizeof line, pipe))
-            if (std::string_view(line).starts_with("Title:")) {
-                title = line + 6;
-                title.erase(0, title.find_first_not_of(' '));
-                title.erase(title.find_last_not_of(" \n") + 1);
-            }
-        pclose(pipe);
-    }
-    return title;
-}
-
-std::vector<std::string> Lines(const std::string& page) {
-    std::vector<std::string> lines;
-    std::istringstream in(page);
-    for (std::string line; std::getline(in, line);) {
-        while (!line.empty() && line.back() == ' ')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
-}
-
-std::string Repeat(std::string_view s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
-
-class PrintTest : public AppTest {
-protected:
-    PrintTest() {
-        // No test reaches a real printer: this process's CUPS is a server that is not there.
-        setenv("CUPS_SERVER", (session.ConfigHome() / "no-cups.sock").c_str(), 1);
-        unsetenv("PRINTER");
-        unsetenv("LPDEST");
-    }
-    void SetUp() override { Start(); }
-
-    std::filesystem::path Pdf(std::string_view name) const { return session.ConfigHome() / name; }
-    std::vector<std::string> Asked() {
-        std::vector<std::string> kinds;
-        for (const auto& a : session.Dialogs().asked)
-            if (a.kind != "progress")
-                kinds.push_back(a.kind == "message" ? "message: " + a.text : a.kind);
-        return kinds;
-    }
-    // Print through the print dialog, the job going to the PDF file.
-    void PrintTo(const std::filesystem::path& pdf) {
-        session.Dialogs().printTo.push_back(pdf.string());
-        ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_PRINT));
-    }
-};
+using namespace print_testing;
 
 TEST_F(PrintTest, MenuToolbarAndCtrlPPrintThroughThePrintDialog) {
     SetText("日本語のテキスト");
@@ -162,6 +84,26 @@ TEST_F(PrintTest, PagesAndLinesBreakWhereTheLayoutPutsThem) {
     EXPECT_EQ(words, Repeat("word ", 40));
 }
 
+TEST_F(PrintTest, BytesThatAreNoCharacterPrintAsOneMark) {
+    // 0x80, 0xA0, 0xFD to 0xFF and a lead byte without its trail, which fonts draw as an apple, a
+    // logo or a box: one glyph of one font, which reads back as one code point.
+    View().SetText("A\x80"
+                   "B\xA0"
+                   "C\xFD"
+                   "D\xFE"
+                   "E\xFF"
+                   "F\x81");
+    const auto pdf = Pdf("marks.pdf");
+    PrintTo(pdf);
+    const auto fonts = PdfFonts(pdf);
+    EXPECT_EQ(fonts.size(), 2u);
+    EXPECT_NE(std::find(fonts.begin(), fonts.end(), "ranvel-no-character"), fonts.end());
+    const auto pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(Lines(pages[0]),
+              std::vector<std::string>{"A\u0080B\u0080C\u0080D\u0080E\u0080F\u0080"});
+}
+
 TEST_F(PrintTest, AnEmptyTextPrintsOneBlankPage) {
     const auto pdf = Pdf("empty.pdf");
     PrintTo(pdf);
@@ -197,20 +139,65 @@ TEST_F(PrintTest, JobsThatCannotStartAreReportedOnceAndLeaveTheTextAlone) {
     }
 }
 
-TEST_F(PrintTest, APdfThatCannotBeWrittenWholeIsReportedAndRemoved) {
+TEST_F(PrintTest, APdfThatCannotBeWrittenWholeIsToldAndLeavesTheOldFile) {
     SetText(Repeat("書けない\r\n", 3000));
-    const auto pdf = Pdf("full-disk.pdf");
-    // A disk that takes 8 KiB of the file and no more.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 8192;
-    setrlimit(RLIMIT_FSIZE, &small);
-    PrintTo(pdf);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_EQ(Asked(), (std::vector<std::string>{"print", "message: Could not start print job."}));
-    EXPECT_FALSE(std::filesystem::exists(pdf));
+    signal(SIGXFSZ, SIG_IGN); // as the editor has it
+    struct Case {
+        const char* name;
+        std::size_t freeKiB; // on a tmpfs of its own; 0: a file size limit of 8 KiB instead
+    };
+    const Case cases[] = {{"a file size limit", 0}, {"4 KiB free", 4}, {"24 KiB free", 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = Pdf(std::string("disk-") + std::to_string(c.freeKiB));
+        Tmpfs disk;
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        if (c.freeKiB == 0) {
+            rlimit small = saved;
+            small.rlim_cur = 8192;
+            setrlimit(RLIMIT_FSIZE, &small);
+        } else if (!disk.Mount(folder, ("size=" + std::to_string(64 + c.freeKiB) + "k").c_str())) {
+            continue; // only root mounts a tmpfs
+        } else {
+            testing_support::WriteBytes(folder / "filler", std::string(64 * 1024, 'f'));
+        }
+        const auto pdf = folder / "out.pdf";
+        testing_support::WriteBytes(pdf, "the old PDF");
+        session.Dialogs().asked.clear();
+        PrintTo(pdf);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(Asked(),
+                  (std::vector<std::string>{"print", "message: Disk full while accessing " +
+                                                         pdf.string() + "."}));
+        EXPECT_EQ(testing_support::ReadBytes(pdf), "the old PDF");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}),
+                  c.freeKiB ? 2 : 1);
+    }
+}
+
+TEST_F(PrintTest, APdfFileHoldsItsCopies) {
+    SetText(Repeat("行\r\n", 100) + "終"); // two pages
+    struct Case {
+        const char* name;
+        bool collate;
+        std::vector<std::string> lastLines; // of each page, in order
+    };
+    const Case cases[] = {
+        {"collated", true, {"行", "終", "行", "終"}},
+        {"each page twice", false, {"行", "行", "終", "終"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto pdf = Pdf(std::string(c.name) + ".pdf");
+        session.Dialogs().copies = 2;
+        session.Dialogs().collate = c.collate;
+        PrintTo(pdf);
+        std::vector<std::string> last;
+        for (const std::string& page : PdfPages(pdf))
+            last.push_back(Lines(page).back());
+        EXPECT_EQ(last, c.lastLines);
+    }
 }
 
 TEST_F(PrintTest, CancellingIsNoErrorAndLeavesNoFile) {
@@ -375,7 +362,7 @@ TEST_F(PrintSwitchTest, PtToAPdfPortWritesItAndEnds) {
     const auto pages = PdfPages(pdf);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(Lines(pages[0]), (std::vector<std::string>{"日本語", "abc"}));
-    EXPECT_EQ(PdfTitle(pdf), "switch.txt");
+    EXPECT_EQ(PdfInfo(pdf, "Title"), "switch.txt");
     // The hidden frame saved the settings as it went.
     EXPECT_EQ(ProfileIn(session.ConfigHome()).GetProfileInt(kSettingSection, kLimitCharValue, 0),
               50);

@@ -228,6 +228,98 @@ TEST_F(ViewTest, CutAndClearAreRefusedAtTheLimitButUndoAndCopyWork) {
     EXPECT_LT(Text().size(), 50u);
 }
 
+TEST_F(ViewTest, UndoTwiceGivesTheTextBack) {
+    const auto undo = [&] {
+        session.KeyClick('Z', kCtrl);
+        session.Pump();
+    };
+    // Two sentences typed with Enter between them are one change.
+    Type("一文目です。\n二文目です。");
+    undo();
+    EXPECT_EQ(Text(), "");
+    EXPECT_TRUE(session.MenuItemEnabled(ID_EDIT_UNDO));
+    undo();
+    EXPECT_EQ(Text(), "一文目です。\r\n二文目です。");
+    EXPECT_EQ(HalfLabel(), "半角= 26");
+
+    session.SetClipboardText("貼り付け");
+    session.KeyClick('V', kCtrl);
+    session.Pump();
+    undo();
+    EXPECT_EQ(Text(), "一文目です。\r\n二文目です。");
+    undo();
+    EXPECT_EQ(Text(), "一文目です。\r\n二文目です。貼り付け");
+    EXPECT_EQ(HalfLabel(), "半角= 34");
+}
+
+TEST_F(ViewTest, UndoAndItsUndoAreCarriedOutAtTheLimitInStopMode) {
+    StopModeAt49();
+    Type("b");
+    ASSERT_EQ(HalfLabel(), "半角= 50");
+    session.KeyClick('Z', kCtrl);
+    session.Pump();
+    EXPECT_EQ(Text(), std::string(49, 'a'));
+    // Back to the limit: EM_UNDO is never judged.
+    session.KeyClick('Z', kCtrl);
+    session.Pump();
+    EXPECT_EQ(Text(), std::string(49, 'a') + "b");
+    EXPECT_EQ(Message(), "ちょうど指定文字になりました！");
+    // WM_UNDO, from any other sender, meets the gate.
+    View().SendMessage(WM_UNDO);
+    session.Pump();
+    EXPECT_EQ(Text(), std::string(49, 'a') + "b");
+}
+
+TEST_F(ViewTest, CharactersTheCodePageLacksAreToldOncePerEvent) {
+    constexpr std::string_view kIdle = "レディ";
+    // A prompt shown and gone takes any note with it.
+    const auto backToIdle = [&] {
+        session.HoverToolbarButton(ID_FILE_NEW);
+        session.HoverToolbarButton(0);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> enter;
+        std::string text;
+        std::string_view note;
+    } cases[] = {
+        {"a typed character", [&] { Type("ü"); }, "?",
+         "コード ページ 932 にない 1 文字を ? にしました"},
+        {"an input method's commit", [&] { session.CommitInputMethodText("𠮷😀한", &View()); },
+         "???", "コード ページ 932 にない 3 文字を ? にしました"},
+        {"a paste, beside a question mark of its own",
+         [&] {
+             session.SetClipboardText("?ü\nü");
+             session.KeyClick('V', kCtrl);
+         },
+         "??\r\n?", "コード ページ 932 にない 2 文字を ? にしました"},
+        {"an assistive client's insertion",
+         [&] { ASSERT_TRUE(session.AccessibleInsert(View(), 0, "a😀")); }, "a?",
+         "コード ページ 932 にない 1 文字を ? にしました"},
+        {"a question mark typed", [&] { Type("?"); }, "?", kIdle},
+        {"what the code page has", [&] { Type("〜①"); }, "～①", kIdle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText("");
+        backToIdle();
+        ASSERT_EQ(session.StatusBarText(), kIdle);
+        c.enter();
+        session.Pump();
+        EXPECT_EQ(Text(), c.text);
+        EXPECT_EQ(session.StatusBarText(), c.note);
+    }
+
+    // What the limit refuses never entered.
+    StopModeAt49();
+    Type("b");
+    backToIdle();
+    Type("ü");
+    session.CommitInputMethodText("😀", &View());
+    session.Pump();
+    EXPECT_EQ(session.StatusBarText(), kIdle);
+}
+
 TEST_F(ViewTest, CopyAllCopiesTheWholeTextAndLeavesItSelected) {
     Type("あいう\nabc");
     session.SetClipboardText("");

@@ -1,11 +1,13 @@
 // The codec: any bytes decode to a text that encodes back to exactly those bytes, every way of
 // decoding gives the same text, and the encoded length of any text is the length of its encoding.
+// A file's form: any bytes open as a text that saves back as exactly those bytes.
 
 #include <string>
 
 #include "FuzzCheck.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/Cp932Decode.h"
+#include "platform/text/TextForm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::Bytes(data, size);
@@ -29,5 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (auto utf8 = cp932::ToUtf8(bytes))
         fuzz::Check(cp932::FromUtf8(*utf8) == bytes, "FromUtf8(ToUtf8(bytes)) == bytes");
+
+    std::string exact;
+    const std::size_t took = cp932::AppendFromUtf8Exactly(bytes, exact);
+    fuzz::Check(cp932::ToUtf8(exact) == bytes.substr(0, took),
+                "ToUtf8 gives back what AppendFromUtf8Exactly took");
+
+    // A small longest text, so that LF line ends pass it too.
+    const textform::Opened opened = textform::Open(std::string(bytes), 64);
+    const auto saved = textform::Save(opened.text, opened.form);
+    fuzz::Check(std::holds_alternative<std::string>(saved) &&
+                    std::get<std::string>(saved) == bytes.substr(0, bytes.find('\0')),
+                "Save(Open(bytes)) == bytes up to their first zero byte");
     return 0;
 }

@@ -44,6 +44,45 @@ TEST_F(FrameTest, CountLabelsAreBlueOnTheButtonFace) {
     EXPECT_EQ(full.left - label.left, 102);
 }
 
+// The labels as a person sees them: their most visible pixel against their background.
+class ThemeTest : public AppTest {};
+
+TEST_F(ThemeTest, CountLabelsReadOnALightAndOnADarkButtonFace) {
+    const struct {
+        const char* name;
+        COLORREF face;
+        COLORREF text;
+    } themes[] = {
+        {"light", RGB(239, 239, 239), RGB(0, 0, 0)},
+        {"dark", RGB(66, 66, 69), RGB(255, 255, 255)},
+    };
+    for (const auto& theme : themes) {
+        SCOPED_TRACE(theme.name);
+        session.SetDesktopColours(theme.face, theme.text);
+        Start();
+        for (const UINT id : {IDC_HALF_COUNT, IDC_FULL_COUNT}) {
+            const CWnd& label = *Toolbar().GetDlgItem(id);
+            const COLORREF face = session.StaticBackgroundColour(label);
+            EXPECT_EQ(face, theme.face);
+            const std::vector<COLORREF> pixels = session.StaticPixels(label);
+            ASSERT_FALSE(pixels.empty());
+            const COLORREF ink =
+                *std::max_element(pixels.begin(), pixels.end(), [&](COLORREF a, COLORREF b) {
+                    return ContrastRatio(a, face) < ContrastRatio(b, face);
+                });
+            EXPECT_GE(ContrastRatio(ink, face), 4.5) << std::hex << ink;
+            // Blue: pure blue where it reads, else a lighter one (smoothed edges aside).
+            EXPECT_GE(GetBValue(ink), 240) << std::hex << ink;
+            EXPECT_LT(GetRValue(ink), 200) << std::hex << ink;
+            // On a light face, the blue of the labels as it always was.
+            if (theme.face == RGB(239, 239, 239)) {
+                EXPECT_EQ(session.StaticTextColour(label), kBlue);
+            }
+        }
+        session.Close();
+    }
+}
+
 TEST_F(FrameTest, MessageLineTakesItsColourOnWhiteAndRepaintsOnANewColour) {
     EXPECT_EQ(session.StaticBackgroundColour(MessageLine()), 0xFFFFFFu);
     Frame().SetPanelMessage("同じ"_sj.View(), 0x0000F0);
@@ -51,6 +90,16 @@ TEST_F(FrameTest, MessageLineTakesItsColourOnWhiteAndRepaintsOnANewColour) {
     Frame().SetPanelMessage("同じ"_sj.View(), 0x00AD00);
     EXPECT_EQ(MessageColour(), 0x00AD00u);
     EXPECT_EQ(Message(), "同じ");
+}
+
+TEST_F(FrameTest, TheMessageLineEndsInsideTheWindow) {
+    // Its box whole: the panel at the window's width is narrower than its template.
+    const CRect frame = session.WindowRect(Frame());
+    const CRect line = session.WindowRect(MessageLine());
+    const CRect panel = session.WindowRect(Panel());
+    EXPECT_LE(line.right, frame.right);
+    EXPECT_LE(line.right, panel.right);
+    EXPECT_GT(line.Width(), 300);
 }
 
 TEST_F(FrameTest, ChoosingALimitAppliesAndStoresItAtOnce) {

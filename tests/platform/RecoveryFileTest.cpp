@@ -11,6 +11,7 @@
 
 #include "platform/RecoveryFile.h"
 #include "tests/support/Files.h"
+#include "tests/support/LocalTime.h"
 
 namespace {
 
@@ -33,18 +34,7 @@ protected:
 
     fs::path root;
     fs::path folder;
-    // 2026-01-02 03:04:05 local time.
-    std::time_t when = [] {
-        std::tm t{};
-        t.tm_year = 126;
-        t.tm_mon = 0;
-        t.tm_mday = 2;
-        t.tm_hour = 3;
-        t.tm_min = 4;
-        t.tm_sec = 5;
-        t.tm_isdst = -1;
-        return std::mktime(&t);
-    }();
+    std::time_t when = testing_support::LocalTime(2026, 1, 2, 3, 4, 5);
 };
 
 TEST_F(RecoveryFileTest, FolderFollowsTheStateHomeConvention) {
@@ -120,6 +110,56 @@ TEST_F(RecoveryFileTest, AFileThatCannotBeWrittenWholeIsNotLeftBehind) {
     EXPECT_NE(written.error.find("big.20260102-030405.recovered"), std::string::npos)
         << written.error;
     EXPECT_EQ(platform::CountRecoveryFiles(folder), 0u);
+}
+
+TEST_F(RecoveryFileTest, APlaceThatCannotTakeTheFileGivesWayToTheNext) {
+    const char* saved[] = {std::getenv("XDG_STATE_HOME"), std::getenv("XDG_RUNTIME_DIR"),
+                           std::getenv("HOME")};
+    const std::string state = saved[0] ? saved[0] : "", runtime = saved[1] ? saved[1] : "",
+                      home = saved[2] ? saved[2] : "";
+    setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    setenv("HOME", (root / "home").c_str(), 1);
+    const auto folders = platform::RecoveryFolders();
+    setenv("HOME", "/home/someone", 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    // Without a runtime folder, and with the state folder in the home folder.
+    unsetenv("XDG_STATE_HOME");
+    const auto fewer = platform::RecoveryFolders();
+    for (const auto& [name, value] :
+         {std::pair{"XDG_STATE_HOME", &state}, {"XDG_RUNTIME_DIR", &runtime}, {"HOME", &home}})
+        if (!value->empty())
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    EXPECT_EQ(folders, (std::vector<fs::path>{root / "state" / "ranvel", root / "run" / "ranvel",
+                                              root / "home" / "ranvel-recovered"}));
+    EXPECT_EQ(fewer, (std::vector<fs::path>{"/home/someone/.local/state/ranvel",
+                                            "/home/someone/ranvel-recovered"}));
+
+    // The state folder's place taken by a file, the runtime folder another user's.
+    testing_support::WriteBytes(folders[0], "not a folder");
+    fs::create_directories(folders[1]);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot)
+        ::chown(folders[1].c_str(), 2002, 2002);
+    const auto written = platform::WriteRecoveryFile(folders, "memo.txt", when, "text");
+    ASSERT_FALSE(written.file.empty()) << written.error;
+    EXPECT_EQ(written.file.parent_path(), asRoot ? folders[2] : folders[1]);
+    EXPECT_EQ(testing_support::ReadBytes(written.file), "text");
+    EXPECT_EQ(Mode(written.file.parent_path()), 0700u);
+
+    // Nowhere at all: every place and its cause, the first one's errno.
+    fs::remove_all(folders[2].parent_path());
+    testing_support::WriteBytes(folders[2].parent_path(), "home is a file");
+    fs::remove_all(folders[1]);
+    testing_support::WriteBytes(folders[1], "");
+    const auto none = platform::WriteRecoveryFile(folders, "memo.txt", when, "text");
+    EXPECT_TRUE(none.file.empty());
+    EXPECT_EQ(none.failed, folders[0]);
+    EXPECT_EQ(none.osError, ENOTDIR);
+    for (const auto& folder : folders)
+        EXPECT_NE(none.error.find(folder.string()), std::string::npos) << none.error;
 }
 
 } // namespace

@@ -170,6 +170,24 @@ TEST(ArtEncode, IconMasksTransparentPixelsAtEveryDepth) {
 
 // Read back by Qt's PNG reader (libpng), every pixel is the art's: its colour, or fully
 // transparent.
+TEST(ArtEncode, ScaledPicturesKeepEveryPixelSharp) {
+    const art::ArtFile file = Parse("size 3 2\ncolour . transparent\ncolour R 208 24 24\n"
+                                    "colour l 112 136 192\npicture a\n.Rl\nlR.\n");
+    const art::Picture& picture = file.pictures.front();
+    for (const int factor : {1, 2, 4}) {
+        SCOPED_TRACE(factor);
+        const art::Picture scaled = art::Scaled(picture, factor);
+        ASSERT_EQ(scaled.width, 3 * factor);
+        ASSERT_EQ(scaled.height, 2 * factor);
+        ASSERT_EQ(scaled.pixels.size(), static_cast<std::size_t>(6 * factor * factor));
+        for (int y = 0; y < scaled.height; ++y)
+            for (int x = 0; x < scaled.width; ++x)
+                EXPECT_EQ(scaled.pixels[static_cast<std::size_t>(y * scaled.width + x)],
+                          picture.pixels[static_cast<std::size_t>(y / factor * 3 + x / factor)])
+                    << x << "," << y;
+    }
+}
+
 TEST(ArtEncode, PngHoldsEveryPixelWithItsTransparency) {
     struct Case {
         const char* name;

@@ -61,7 +61,7 @@ TEST(Resources, EveryReferenceResolves) {
     EXPECT_NE(Find(R().icons, IDR_DOCUMENT_ICON), nullptr);
     ASSERT_NE(R().version, nullptr);
     for (UINT id : {IDR_MAINFRAME, AFX_IDS_APP_TITLE, AFX_IDS_IDLEMESSAGE, IDS_STARTUP_FAILED,
-                    ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
+                    IDS_FILE_CHANGED, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
         EXPECT_TRUE(String(id)) << "string " << id;
     }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # An assistive client edits the text over AT-SPI (a private D-Bus session with the accessibility
 # bus): its edits meet the editor's entering rules and counts, and a text edited only this way
-# is not closed without the save prompt.
+# is not closed without the save prompt, whose buttons are in Japanese.
 set -euo pipefail
 ranvel=$1
 . "$(dirname "$0")/xvfb.sh"
@@ -27,6 +27,11 @@ for _ in $(seq 100); do
 done
 [ -n "$prompt" ] || fail "no save prompt for a text edited only by the client"
 sleep 0.3
+# Qt's own buttons speak Japanese like the rest of the window; the picture stays beside the test
+# for a person to look at.
+import -window root "$PWD/save-prompt.png" 2>/dev/null || true
+buttons=$(/usr/bin/python3 "$(dirname "$0")/atspi_buttons.py" "$(basename "$ranvel")" | tail -n 3)
+[ "$buttons" = $'はい(Y)\nいいえ(N)\nキャンセル' ] || fail "the save prompt's buttons: $buttons"
 xdotool key n
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 wait "$app" || fail "the editor exited with $?"

@@ -1,31 +1,28 @@
 #!/usr/bin/env bash
-# "ranvel -p FILE" on a real CUPS: a private cupsd (its own configuration, spool and socket, so
-# it meets no other CUPS on the machine) with the CUPS-PDF printer as its default. The document
-# the job handed to CUPS is read back with pdftotext; the printer's own PDF, which lands in the
-# user's ~/PDF, is checked for its page and for ink on it (its round trip through PostScript
-# leaves no text to read back). Skipped (status 77) where it cannot run: cupsd and its PDF
-# backend run only as root.
+# "ranvel -p FILE" from a shell without a display, on a real CUPS: a private cupsd
+# (tests/support/cupsd.sh) with the CUPS-PDF printer as its default. The document the job handed
+# to CUPS is read back with pdftotext; the printer's own PDF, which lands in the user's ~/PDF, is
+# checked for its page and for ink on it (its round trip through PostScript leaves no text to
+# read back). SIGTERM in the middle of a job hands nothing to CUPS. Skipped (status 77) where it
+# cannot run: cupsd and its PDF backend run only as root.
 set -euo pipefail
 ranvel=$1
+. "$(dirname "$0")/../support/cupsd.sh"
+. "$(dirname "$0")/long-job.sh"
 skip() {
     echo "cups: skipped: $*"
     exit 77
 }
-[ "$(id -u)" -eq 0 ] || skip "cupsd and its PDF printer need root"
-for tool in cupsd lpadmin lpstat pdftotext; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed (cups, poppler-utils)"
-done
-ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
-[ -f "$ppd" ] || skip "no $ppd (printer-driver-cups-pdf)"
+why=$(cupsd_missing)
+[ -z "$why" ] || skip "$why"
+command -v pdftotext >/dev/null || skip "pdftotext is not installed (poppler-utils)"
 [ -x /usr/lib/cups/backend/cups-pdf ] || skip "no CUPS-PDF backend"
 
 work=$(mktemp -d)
-cupsd_pid=
+app=
 cleanup() {
-    if [ -n "$cupsd_pid" ]; then
-        kill "$cupsd_pid" 2>/dev/null || true
-        wait "$cupsd_pid" 2>/dev/null || true
-    fi
+    [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+    stop_cupsd "$work"
     [ -n "${pdf:-}" ] && rm -f "$pdf"
     [ -n "${marker:-}" ] && rm -f "$marker"
     rm -rf "$work" || true
@@ -37,49 +34,8 @@ fail() {
     exit 1
 }
 
-# The filters run as the user lp: they must reach the spool.
-chmod 0755 "$work"
-mkdir -p "$work"/{etc/ppd,spool/tmp,cache,state,log}
-chgrp lp "$work/spool" "$work/spool/tmp" 2>/dev/null || true
-chmod 0710 "$work/spool"
-chmod 1770 "$work/spool/tmp"
-export CUPS_SERVER=$work/cups.sock
-cat >"$work/etc/cupsd.conf" <<CONF
-Listen $CUPS_SERVER
-LogLevel warn
-PreserveJobFiles Yes
-WebInterface No
-Browsing No
-DefaultAuthType None
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-CONF
-cat >"$work/etc/cups-files.conf" <<CONF
-ServerRoot $work/etc
-RequestRoot $work/spool
-TempDir $work/spool/tmp
-CacheDir $work/cache
-StateDir $work/state
-AccessLog $work/log/access_log
-ErrorLog $work/log/error_log
-PageLog $work/log/page_log
-ServerBin /usr/lib/cups
-DataDir /usr/share/cups
-SystemGroup root
-CONF
-cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" &
-cupsd_pid=$!
-running() { [ -S "$CUPS_SERVER" ] && lpstat -r 2>/dev/null | grep -qv 'not running'; }
-for _ in $(seq 100); do running && break; sleep 0.1; done
-running || fail "cupsd did not start"
-lpadmin -p PDF -E -v cups-pdf:/ -P "$ppd" || fail "lpadmin could not add the PDF printer"
+start_cupsd "$work" || fail "cupsd did not start"
+lpadmin -p PDF -E -v cups-pdf:/ -P "$ppd" 2>/dev/null || fail "lpadmin could not add the PDF printer"
 lpadmin -d PDF || fail "lpadmin could not make it the default"
 
 home=$(getent passwd "$(id -un)" | cut -d: -f6)
@@ -88,9 +44,10 @@ marker=$(mktemp "$home/PDF/.ranvel-test-XXXXXX")
 name="ranvel-cups-$$"
 printf '\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x88\xf3\x8d\xfc\r\nCUPS job %s\r\n' "$$" >"$work/$name.txt"
 unset PRINTER LPDEST
-export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 status=0
-timeout 60 "$ranvel" -p "$work/$name.txt" >"$work/app.log" 2>&1 || status=$?
+timeout 60 "${no_display[@]}" "$ranvel" -p "$work/$name.txt" >"$work/app.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "ranvel -p exited with $status: $(cat "$work/app.log")"
 
 # The document the job handed over.
@@ -118,4 +75,17 @@ import sys
 data = open(sys.argv[1], "rb").read()
 sys.exit(0 if min(data[-200000:]) < 100 else 1)
 PY
+
+# SIGTERM once the job is being drawn (into an unnamed scratch file in TMPDIR): no job at all.
+mkdir "$work/tmp"
+long_text "$work/long.txt"
+jobs=$(lpstat -W all -o | wc -l)
+TMPDIR=$work/tmp "${no_display[@]}" "$ranvel" -p "$work/long.txt" >"$work/app.log" 2>&1 &
+app=$!
+status=0
+term_while_writing "$app" "$work/tmp" || status=$?
+app=
+[ "$status" -ne 255 ] || fail "the job was never drawn: $(cat "$work/app.log")"
+[ "$status" -eq $((128 + 15)) ] || fail "status $status after SIGTERM"
+[ "$(lpstat -W all -o | wc -l)" -eq "$jobs" ] || fail "a job reached CUPS after SIGTERM: $(lpstat -W all -o)"
 echo "cups: ok: $(basename "$pdf"), $pages page, handed over: $(printf '%s' "$handed" | tr '\n' '|')"

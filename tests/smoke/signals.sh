@@ -14,20 +14,10 @@ end_by() {
     # A shell's background job ignores SIGINT; a terminal's foreground program does not.
     env --default-signal=INT "$ranvel" >"$work/app.log" 2>&1 &
     app=$!
-    local win
+    local win typed=
     win=$(window_named 'カウンテラ')
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-    # A limit typed into its box is stored only as the window goes.
-    xdotool mousemove --sync $((X + 75)) $((Y + HEIGHT - 35)) click 1
-    sleep 0.3
-    xdotool key End BackSpace BackSpace BackSpace
-    xdotool type --delay 100 77
-    if [ "$text" = modified ]; then
-        xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-        sleep 0.3
-        xdotool type --delay 150 'abcあい'
-    fi
-    sleep 0.5
+    [ "$text" = modified ] && typed='abcあい'
+    type_limit_and_text "$win" 77 "$typed"
     kill "-$signal" "$app"
     local status=0
     wait "$app" || status=$?

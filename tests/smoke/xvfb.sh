@@ -43,6 +43,29 @@ window_named() {
     done
     fail "no window '$1'"
 }
+# click_at X Y: one click there. The pointer goes elsewhere first: --sync waits for a motion,
+# which a pointer already there never makes (a window opens where the last one was), and then
+# waited some 16 s.
+click_at() {
+    xdotool mousemove $(($1 > 0 ? 0 : 1)) 0
+    xdotool mousemove --sync "$1" "$2" click 1
+}
+# type_limit_and_text WINDOW LIMIT [TEXT]: LIMIT typed into the limit box of the editor's WINDOW
+# (stored only as the window goes), then TEXT typed into the text.
+type_limit_and_text() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    click_at $((X + 75)) $((Y + HEIGHT - 35))
+    sleep 0.3
+    xdotool key End BackSpace BackSpace BackSpace
+    xdotool type --delay 100 "$2"
+    if [ -n "${3:-}" ]; then
+        click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+        sleep 0.3
+        xdotool type --delay 150 "$3"
+    fi
+    sleep 0.5
+}
 # windows_named REGEX: how many visible windows have a matching name.
 windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 # exit_from_menu [KEY]: File, Exit; KEY answers the save prompt when one comes. The editor must

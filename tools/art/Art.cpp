@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <new>
@@ -431,6 +432,16 @@ std::vector<std::uint8_t> EncodeIcon(std::span<const IconImage> images) {
     return std::move(out.Out());
 }
 
+Picture Scaled(const Picture& picture, int factor) {
+    Picture scaled{picture.name, picture.width * factor, picture.height * factor, {}};
+    scaled.pixels.reserve(static_cast<std::size_t>(scaled.width) * scaled.height);
+    for (int y = 0; y < scaled.height; ++y)
+        for (int x = 0; x < scaled.width; ++x)
+            scaled.pixels.push_back(
+                picture.pixels[static_cast<std::size_t>(y / factor) * picture.width + x / factor]);
+    return scaled;
+}
+
 std::vector<std::uint8_t> EncodePng(const Picture& picture) {
     const auto width = static_cast<std::uint32_t>(picture.width);
     const auto height = static_cast<std::uint32_t>(picture.height);
@@ -487,7 +498,10 @@ bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> b
             return false;
         }
     }
-    if (std::rename(tmpPath.c_str(), path.c_str()) != 0) {
+    // Replacing a file that exists, on Windows too (where std::rename refuses to).
+    std::error_code error;
+    std::filesystem::rename(tmpPath, path, error);
+    if (error) {
         std::remove(tmpPath.c_str());
         return false;
     }

@@ -112,6 +112,9 @@ struct IconImage {
 // Sizes run from 1 to 256 pixels.
 std::vector<std::uint8_t> EncodeIcon(std::span<const IconImage> images);
 
+// Each pixel as factor x factor pixels (factor 1 to 16): a larger icon whose pixels stay sharp.
+Picture Scaled(const Picture& picture, int factor);
+
 // One picture as a PNG file: 8 bits a channel, RGB with alpha, transparent pixels at alpha 0;
 // what desktop icon themes take.
 std::vector<std::uint8_t> EncodePng(const Picture& picture);

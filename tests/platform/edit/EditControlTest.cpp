@@ -5,9 +5,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -20,6 +22,8 @@
 
 #include "platform/Wnd.h"
 #include "platform/qt/EditControl.h"
+#include "platform/qt/NoCharacterFont.h"
+#include "platform/qt/QtText.h"
 #include "platform/text/Literal.h"
 
 using platform::native::EditControl;
@@ -113,6 +117,32 @@ public:
     RecordingWnd wnd;
 };
 
+TEST_F(EditTest, BytesThatAreNoCharacterShowAsOneMark) {
+    // Fonts draw these as an apple, a logo or a box, each as the machine's fonts have it: 0x80,
+    // 0xA0, 0xFD to 0xFF and a lead byte without its trail.
+    const std::string_view bytes[] = {"\x80", "\xA0", "\xFD", "\xFE", "\xFF", "\x81"};
+    const auto drawn = [&](std::string_view b, QFont font) {
+        QImage image(60, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(10, 40, platform::native::ToQString(b));
+        return image;
+    };
+    // The mark as it prints.
+    QFont markOnly = Widget().font();
+    markOnly.setFamilies({platform::native::NoCharacterFamily()});
+    const QImage mark = drawn(bytes[0], markOnly);
+    QImage blank(60, 60, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_NE(mark, blank);
+    for (const std::string_view b : bytes) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(b[0])));
+        EXPECT_EQ(drawn(b, Widget().font()), mark);
+    }
+}
+
 TEST_F(EditTest, ByteLengthMatchesTheTextAfterRandomEdits) {
     constexpr std::size_t kLimit = 300;
     wnd.SendMessage(EM_LIMITTEXT, kLimit);
@@ -141,9 +171,16 @@ TEST_F(EditTest, ByteLengthMatchesTheTextAfterRandomEdits) {
         case 5:
             wnd.SendMessage(pick(2) ? WM_CUT : WM_CLEAR);
             break;
-        case 6:
-            wnd.SendMessage(EM_UNDO);
+        case 6: {
+            // An undo undone gives the text back; the undo stays done.
+            const std::string before = Text();
+            if (wnd.SendMessage(EM_UNDO)) {
+                wnd.SendMessage(EM_UNDO);
+                ASSERT_EQ(Text(), before) << step;
+                wnd.SendMessage(EM_UNDO);
+            }
             break;
+        }
         case 7:
             wnd.SendMessage(WM_KEYDOWN, VK_DELETE);
             break;
@@ -543,17 +580,125 @@ TEST_F(EditTest, InputMethodCommitArrivesAsOneCharacterMessageEach) {
     EXPECT_EQ(Text(), "a火"_cp);
 }
 
-TEST_F(EditTest, UndoAndModifyFlag) {
+TEST_F(EditTest, UndoTakesBackTheLastChangeAndASecondUndoRestoresIt) {
+    const auto type = [](std::vector<UINT> codes) {
+        return [codes](EditTest& t) {
+            for (UINT code : codes)
+                t.Type(code);
+        };
+    };
+    const auto del = [](EditTest& t) { t.wnd.SendMessage(WM_KEYDOWN, VK_DELETE); };
+    const struct {
+        const char* name;
+        std::string_view text;
+        WPARAM selectFrom, selectTo; // kFar: the end
+        std::function<void(EditTest&)> edit;
+        std::string_view edited;
+        std::string_view undone;
+    } cases[] = {
+        {"a run of typing with Enter", "abc", kFar, kFar, type({'d', 0x82A0, '\r', 'e'}),
+         "abcdあ\r\ne"_cp, "abc"},
+        {"typing over a selection", "abcd", 1, 3, type({'x', 'y'}), "axyd", "abcd"},
+        {"Backspace takes back typing, then what was there", "abc", kFar, kFar,
+         [&](EditTest& t) {
+             type({'d', 'e', VK_BACK, VK_BACK, VK_BACK, 'x'})(t);
+         },
+         "abx", "abc"},
+        {"Backspace over a duplicate code and a line break", "a\r\n\xED\x40", kFar, kFar,
+         type({VK_BACK, VK_BACK}), "a", "a\r\n\xED\x40"},
+        {"Delete pressed again and again", "abcdef", 1, 1,
+         [&](EditTest& t) {
+             del(t);
+             del(t);
+         },
+         "adef", "abcdef"},
+        {"typing elsewhere is a change of its own", "abc", kFar, kFar,
+         [](EditTest& t) {
+             t.Type('d');
+             t.Select(0, 0);
+             t.Type('x');
+         },
+         "xabcd", "abcd"},
+        {"paste over a selection", "abc", 1, 2,
+         [](EditTest& t) {
+             t.SetClipboard(u"X\nY");
+             t.wnd.SendMessage(WM_PASTE);
+         },
+         "aX\r\nYc", "abc"},
+        {"cut of everything", "a\r\nb", 0, kFar, [](EditTest& t) { t.wnd.SendMessage(WM_CUT); }, "",
+         "a\r\nb"},
+        {"a replacement that can be undone", "abc", 0, 1,
+         [](EditTest& t) {
+             std::string_view bytes = "\x82\xA0";
+             t.wnd.SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(&bytes));
+         },
+         "あbc"_cp, "abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.text);
+        EXPECT_EQ(wnd.SendMessage(EM_CANUNDO), FALSE);
+        Select(c.selectFrom, static_cast<LPARAM>(c.selectTo));
+        c.edit(*this);
+        ASSERT_EQ(Text(), c.edited);
+        EXPECT_EQ(wnd.SendMessage(EM_CANUNDO), TRUE);
+        EXPECT_EQ(wnd.SendMessage(EM_UNDO), TRUE);
+        EXPECT_EQ(Text(), c.undone);
+        EXPECT_EQ(Length(), c.undone.size());
+        // The undo is undone in turn, again and again.
+        EXPECT_EQ(wnd.SendMessage(EM_CANUNDO), TRUE);
+        EXPECT_EQ(wnd.SendMessage(WM_UNDO), TRUE);
+        EXPECT_EQ(Text(), c.edited);
+        wnd.SendMessage(EM_UNDO);
+        EXPECT_EQ(Text(), c.undone);
+    }
+
+    // Typing after an undo is a new change, at the caret the undo left.
+    Load("ab");
+    CaretToEnd();
+    Type('c');
+    wnd.SendMessage(EM_UNDO);
+    Type('x');
+    wnd.SendMessage(EM_UNDO);
+    EXPECT_EQ(Text(), "ab");
+    wnd.SendMessage(EM_UNDO);
+    EXPECT_EQ(Text(), "abx");
+}
+
+TEST_F(EditTest, NothingToUndoAfterANewTextOrWhatCannotBeUndone) {
+    const struct {
+        const char* name;
+        std::function<void(EditTest&)> act;
+    } cases[] = {
+        {"a new text", [](EditTest& t) { t.Load("new"); }},
+        {"emptied", [](EditTest& t) { t.wnd.SendMessage(EM_EMPTYUNDOBUFFER); }},
+        {"a replacement that cannot be undone",
+         [](EditTest& t) {
+             std::string_view bytes = "z";
+             t.wnd.SendMessage(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(&bytes));
+         }},
+        {"an edit behind the messages' back",
+         [](EditTest& t) { QTextCursor(t.Widget().document()).insertText(QStringLiteral("y")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load("abc");
+        CaretToEnd();
+        Type('d');
+        c.act(*this);
+        const std::string text = Text();
+        EXPECT_EQ(wnd.SendMessage(EM_CANUNDO), FALSE);
+        EXPECT_EQ(wnd.SendMessage(EM_UNDO), FALSE);
+        EXPECT_EQ(Text(), text);
+    }
+}
+
+TEST_F(EditTest, ModifyFlag) {
     Load("abc");
-    EXPECT_EQ(wnd.SendMessage(EM_CANUNDO), FALSE);
     EXPECT_EQ(wnd.SendMessage(EM_GETMODIFY), FALSE);
     CaretToEnd();
     Type(0x82A0);
-    EXPECT_EQ(wnd.SendMessage(EM_CANUNDO), TRUE);
     EXPECT_EQ(wnd.SendMessage(EM_GETMODIFY), TRUE);
-    EXPECT_EQ(wnd.SendMessage(WM_UNDO), TRUE);
-    EXPECT_EQ(Text(), "abc");
-    EXPECT_EQ(Length(), 3u);
     wnd.SendMessage(EM_SETMODIFY, FALSE);
     EXPECT_EQ(wnd.SendMessage(EM_GETMODIFY), FALSE);
 }

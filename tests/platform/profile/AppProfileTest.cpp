@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -202,6 +203,65 @@ TEST_F(AppProfileTest, DeletedValueGivesTheDefaultAgain) {
     ASSERT_TRUE(m_profile.DeleteProfileValue("Recent File List", "file1"));
     EXPECT_EQ(m_profile.GetProfileString("Recent File List", "File1", ""), CString(""));
     EXPECT_EQ(m_profile.GetProfileString("Recent File List", "File2", ""), CString("/b.txt"));
+}
+
+TEST_F(AppProfileTest, StringsWrittenTogetherAreNeverMixedWithAnotherWritersOnes) {
+    // Copies of the program ending at once, each writing its own list: the list left is one of
+    // them, whole, round after round.
+    constexpr int kWriters = 20;
+    constexpr int kRounds = 5;
+    const auto listOf = [](int round, int writer) {
+        std::vector<AppProfile::Entry> entries;
+        for (int i = 1; i <= 4; ++i)
+            entries.push_back({"File" + std::to_string(i), "/" + std::to_string(round) + "/w" +
+                                                               std::to_string(writer) + "/" +
+                                                               std::to_string(i)});
+        if (writer % 2)
+            entries.back().text.reset(); // a shorter list
+        return entries;
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int w = 0; w < kWriters; ++w) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(start[1]);
+                char go;
+                if (::read(start[0], &go, 1) != 0)
+                    ::_exit(100);
+                AppProfile profile(kApp, HiveFile());
+                profile.SetRegistryKey(kRegistryKey);
+                ::_exit(profile.WriteProfileStrings("Recent File List", listOf(round, w)) ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        ::close(start[0]);
+        ::close(start[1]); // all start at once
+        for (const pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        // Read as the next run reads it: a run reads the file once.
+        AppProfile next(kApp, HiveFile());
+        next.SetRegistryKey(kRegistryKey);
+        std::vector<std::string> left;
+        for (int i = 1; i <= 4; ++i)
+            left.emplace_back(
+                next.GetProfileString("Recent File List", "File" + std::to_string(i), "").View());
+        bool one = false;
+        for (int w = 0; w < kWriters; ++w) {
+            std::vector<std::string> expected;
+            for (const auto& e : listOf(round, w))
+                expected.push_back(e.text.value_or(""));
+            one = one || left == expected;
+        }
+        EXPECT_TRUE(one) << testing::PrintToString(left);
+    }
 }
 
 TEST_F(AppProfileTest, UnregisterRemovesTheAppKeyAndAnEmptiedRegistryKey) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -111,6 +112,12 @@ TEST(Cp932Oracle, DecodesEveryByteAndPairAsPythonDoes) {
             }
             EXPECT_EQ(utf8, Utf8(text));
         }
+        if (utf8) {
+            // Every character of the code page comes back to exactly its code.
+            std::string back = "<";
+            EXPECT_EQ(cp932::AppendFromUtf8Exactly(*utf8, back), utf8->size());
+            EXPECT_EQ(back, "<" + bytes);
+        }
         if (HasFailure())
             break; // one case at a time, not thousands of lines
     }
@@ -178,6 +185,37 @@ TEST(Cp932Oracle, EncodesEveryBmpCharacterAsPythonDoes) {
         EXPECT_EQ(cp932::FromUtf8(Utf8(text)), strict);
     }
     EXPECT_EQ(necSelected, 373); // every character Python takes to a NEC-selected code
+}
+
+TEST(Cp932Oracle, TakesFromUtf8ExactlyTheCharactersWhoseCodeDecodesToThem) {
+    const Oracle& oracle = GetOracle();
+    std::map<std::string, std::optional<char16_t>> pythonDecodes;
+    for (const auto& [bytes, character] : oracle.decodes)
+        pythonDecodes[bytes] = character;
+    int approximate = 0;
+    for (char32_t c = 0; c < 0x10000 && !HasFailure(); ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        const std::u16string text(1, static_cast<char16_t>(c));
+        const std::string utf8 = Utf8(text);
+        const long python = oracle.encodes[c];
+        // Python encodes some characters to a code that decodes to another (U+301C to 0x8160).
+        const bool exact =
+            python != -1 && pythonDecodes.at(CodeBytes(python)) == static_cast<char16_t>(c);
+        approximate += python != -1 && !exact;
+        std::string bytes;
+        const bool took = cp932::AppendFromUtf8Exactly(utf8, bytes) == utf8.size();
+        SCOPED_TRACE(Hex(text) + "-> " + Hex(bytes));
+        EXPECT_EQ(took, exact);
+        EXPECT_EQ(cp932::HasCode(c), python != -1 || c == 0x2014 || c == 0x00A6);
+        if (took) {
+            EXPECT_EQ(pythonDecodes.at(bytes), static_cast<char16_t>(c));
+            EXPECT_EQ(cp932::ToUtf8(bytes), utf8);
+        } else {
+            EXPECT_EQ(bytes, "");
+        }
+    }
+    EXPECT_EQ(approximate, 6); // U+00A2, U+00A3, U+00AC, U+2016, U+2212, U+301C
 }
 
 } // namespace

@@ -223,6 +223,29 @@ TEST(Cp932Encode, LengthMatchesEncodeForRandomTexts) {
     }
 }
 
+TEST(Cp932Encode, CountsTheCharactersThatBecomeQuestionMarks) {
+    // Every "?" that Encode writes stands for a character the code page lacks, unless the text
+    // had a "?" there itself.
+    static constexpr char16_t kAwkward[] = {u'?',   0xFF1F, 0xD842, 0xDFB7, 0xD83D, 0xFE00, 0x7E8A,
+                                            0x00FC, 0xD55C, u'\r',  u'\n',  0xF73F, 0xF780, u'a'};
+    std::mt19937 random(932);
+    std::uniform_int_distribution<int> length(0, 30);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kAwkward) - 1);
+    for (int n = 0; n < 20000; ++n) {
+        std::u16string text(length(random), u'\0');
+        for (char16_t& u : text)
+            u = kAwkward[pick(random)];
+        const std::string bytes = cp932::Encode(text);
+        const auto marks = std::ranges::count(bytes, '?') - std::ranges::count(text, u'?');
+        ASSERT_EQ(cp932::CountReplaced(text), static_cast<std::size_t>(marks)) << Hex(text);
+    }
+    // Only the characters whose bytes lie within the first ones given.
+    const std::u16string_view text = u"?\U0001F600\u3042\u00FC";
+    const std::size_t expected[] = {0, 0, 1, 1, 1, 2};
+    for (std::size_t bytes = 0; bytes < std::size(expected); ++bytes)
+        EXPECT_EQ(cp932::CountReplaced(text, bytes), expected[bytes]) << bytes;
+}
+
 TEST(Cp932Encode, AppendsToWhatIsThere) {
     std::string bytes = "\x82";
     cp932::AppendEncoded(u"\u3042\n", bytes);
@@ -287,4 +310,72 @@ TEST(Cp932Utf8, RefusesWhatTheCodePageLacksAndIllFormedUtf8) {
     }
 }
 
+TEST(Cp932Utf8, ExactConversionsSayWhereTheyStop) {
+    struct Case {
+        const char* name;
+        std::string_view utf8;
+        std::size_t took;
+        std::string_view bytes;
+    };
+    const Case cases[] = {
+        {"Japanese and line breaks", "停止\r\nする\n", 15,
+         "\x92\xE2\x8E\x7E\r\n\x82\xB7\x82\xE9\n"},
+        {"wave dash comes back as another character", "a\u301Cb", 1, "a"},
+        {"em dash has no exact code", "\u2014", 0, ""},
+        {"IBM kanji", "\u7E8A", 3, "\xFA\x5C"},
+        {"NEC-selected kanji by its selector", "\u7E8A\uFE00", 6, "\xED\x40"},
+        {"selector the character lacks", "\u2252\uFE01", 3, "\x81\xE0"},
+        {"emoji", "ab\U0001F600", 2, "ab"},
+        {"marker", "\uF741", 0, ""},
+        {"ill-formed", "a\xE3\x81", 1, "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = "<";
+        EXPECT_EQ(cp932::AppendFromUtf8Exactly(c.utf8, bytes), c.took);
+        EXPECT_EQ(Hex(bytes), Hex("<" + std::string(c.bytes)));
+    }
+    std::string utf8 = "<";
+    EXPECT_EQ(cp932::AppendUtf8("\x82\xA0"
+                                "a\x82\x40",
+                                utf8),
+              3u);
+    EXPECT_EQ(utf8, "<あa");
+}
+
 } // namespace
+
+// The conversion of texts the system keeps in UTF-16: none of the editor's own rules (on
+// Windows, Cp932System holds it against the system's conversion over the whole code space).
+TEST(Cp932Ansi, ConvertsAsTheSystemDoesWithoutTheEditorsRules) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        std::u16string_view text;
+        std::string_view back; // EncodeAnsi(text)
+    };
+    const Case cases[] = {
+        {"line breaks stay as they are", "a\r\nb\rc\n", u"a\r\nb\rc\n", "a\r\nb\rc\n"},
+        {"kana and kanji", "\x83\x41\x8A\xBF", u"\u30A2\u6F22", "\x83\x41\x8A\xBF"},
+        {"a further code is the preferred code's character", "\x87\x9A", u"\u2235", "\x81\xE6"},
+        {"an undefined pair", "\x85\x40", u"\u30FB", "\x81\x45"},
+        {"a lead byte alone, then what follows it", "\x82 a\x82", u"\u30FB a\u30FB",
+         "\x81\x45 a\x81\x45"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hex(cp932::DecodeAnsi(c.bytes)), Hex(c.text));
+        EXPECT_EQ(Hex(cp932::EncodeAnsi(c.text)), Hex(c.back));
+    }
+    const EncodeCase lacking[] = {
+        {"what the editor enters as a counterpart", u"\u301C\u2014\u00A6\u00A2", "????"},
+        {"e acute", u"caf\u00E9", "caf?"},
+        {"paragraph separator", u"\u2029", "?"},
+        {"the editor's marker of a byte", u"\uF782", "?"},
+        {"each unit of a pair", u"\U0001F600", "??"},
+    };
+    for (const EncodeCase& c : lacking) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hex(cp932::EncodeAnsi(c.text)), Hex(c.bytes));
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Hexadecimal digits as texts of our own write them (the profile's escapes, PDF code maps).
+
+namespace text {
+
+// The value of a hex digit of either case; -1 for any other character.
+constexpr int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace text

@@ -14,8 +14,8 @@
 #include "platform/PrintLayout.h"
 #include "platform/qt/PrintFont.h"
 #include "platform/qt/PrintNative.h"
-#include "platform/qt/Printer.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/print/QtPrinter.h"
 
 int main(int argc, char** argv) {
     if (argc != 3)

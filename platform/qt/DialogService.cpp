@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QProgressDialog>
 
 #include "platform/Dialog.h"
@@ -17,7 +16,6 @@
 #include "platform/qt/AppServices.h"
 #include "platform/qt/DialogNative.h"
 #include "platform/qt/PreviewWindow.h"
-#include "platform/qt/PrintSetupDialog.h"
 #include "platform/qt/Printer.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RunningResources.h"
@@ -174,18 +172,7 @@ public:
     int PrintDialog(Printer& printer, bool bSetup) override {
         if (NobodyAnswers())
             return IDCANCEL;
-        if (bSetup) {
-            PrintSetupDialog dialog(printer, MainWidget());
-            return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-        }
-        QPrintDialog dialog(&printer.Device(), MainWidget());
-        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                          QAbstractPrintDialog::PrintCollateCopies |
-                          QAbstractPrintDialog::PrintShowPageSize);
-        if (dialog.exec() != QDialog::Accepted)
-            return IDCANCEL;
-        printer.TakeDialogChoice();
-        return IDOK;
+        return printer.RunDialog(bSetup, MainWidget()) ? IDOK : IDCANCEL;
     }
 
     BOOL PrintProgress(std::string_view docName, UINT nPage, UINT nPages) override {

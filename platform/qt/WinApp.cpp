@@ -180,6 +180,8 @@ void CWinApp::BeginSession(const res::ResourceSet& resources, std::vector<std::s
 void CWinApp::EndSession() {
     // The templates own document, frame and view; their windows go before the services.
     m_templates.clear();
+    // The keys the run's reads created, unless a write has taken them already.
+    m_pProfile->Flush();
     m_pMainWnd = nullptr;
     m_pRealDialogs.reset();
     m_recentFiles.clear();
@@ -411,7 +413,10 @@ void CWinApp::OnFileOpen() {
 
 void CWinApp::OnFilePrintSetup() {
     // The choice holds for the run's printer and is not stored.
-    Dialogs().PrintDialog(*RunPrinter(), true);
+    if (const auto printer = RunPrinter())
+        Dialogs().PrintDialog(*printer, true);
+    else
+        AfxMessageBox(AFX_IDS_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CWinApp::OnAppExit() {

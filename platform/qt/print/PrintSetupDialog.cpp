@@ -1,4 +1,4 @@
-#include "platform/qt/PrintSetupDialog.h"
+#include "platform/qt/print/PrintSetupDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "platform/qt/Printer.h"
+#include "platform/qt/print/QtPrinter.h"
 
 namespace platform::native {
 

@@ -12,11 +12,14 @@
 //   window_probe rect CLASS TITLE ID              its place on the screen: "x y width height"
 //   window_probe type CLASS TITLE ID TEXT         TEXT posted as WM_CHAR, one per UTF-16 unit
 //   window_probe ime CLASS TITLE ID TEXT          TEXT posted as WM_IME_CHAR
+//   window_probe close CLASS TITLE               WM_CLOSE posted, and its program's end waited
+//                                                 for (10 s)
 //   window_probe started CLASS TITLE [SECONDS]    milliseconds from the start of the window's
-//                                                 process to its window answering, shown
+//                                                 process to its window answering, shown; says
+//                                                 "waiting" on stderr once it looks for it
 //
-// An empty CLASS or TITLE matches any. Status 1 when there is no such window or child, 2 on a
-// wrong command line.
+// An empty CLASS or TITLE matches any, a TITLE "*TEXT" any that holds TEXT. Status 1 when there is
+// no such window or child, 2 on a wrong command line.
 
 #include <windows.h>
 
@@ -36,28 +39,64 @@ void Out(std::wstring_view text) {
               &written, nullptr);
 }
 
-int Fail(std::wstring_view why) {
-    const std::string bytes = "window_probe: " + win32::Utf8(why) + "\n";
+void Err(std::wstring_view text) {
+    const std::string bytes = win32::Utf8(text);
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()),
               &written, nullptr);
+}
+
+int Fail(std::wstring_view why) {
+    Err(L"window_probe: " + std::wstring(why) + L"\n");
     return 1;
 }
 
-const wchar_t* OrAny(const std::wstring& s) {
-    return s.empty() ? nullptr : s.c_str();
+std::wstring ClassOf(HWND w) {
+    wchar_t name[256];
+    const int n = GetClassNameW(w, name, 256);
+    return std::wstring(name, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
-// The visible window, waiting up to the seconds given; null when there is none by then.
+// A top-level window's title as the system keeps it, which asks nothing of its program.
+std::wstring TitleOf(HWND w) {
+    wchar_t title[512];
+    const int n = GetWindowTextW(w, title, 512);
+    return std::wstring(title, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+struct Wanted {
+    std::wstring cls, title;
+    HWND found = nullptr;
+};
+
+// A visible top-level window of the class with the title (any for an empty one, one that holds
+// the rest of it for a title beginning with "*", since the editor's names its document).
+BOOL CALLBACK Match(HWND w, LPARAM lParam) {
+    auto& wanted = *reinterpret_cast<Wanted*>(lParam);
+    if (!IsWindowVisible(w) || (!wanted.cls.empty() && ClassOf(w) != wanted.cls))
+        return TRUE;
+    const std::wstring title = TitleOf(w);
+    const bool matches =
+        wanted.title.empty() ||
+        (wanted.title[0] == L'*' ? title.find(wanted.title.substr(1)) != std::wstring::npos
+                                 : title == wanted.title);
+    if (!matches)
+        return TRUE;
+    wanted.found = w;
+    return FALSE;
+}
+
+// The window, waiting up to the seconds given; null when there is none by then.
 HWND FindShown(const std::wstring& cls, const std::wstring& title, double seconds) {
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
     for (;;) {
-        HWND w = FindWindowW(OrAny(cls), OrAny(title));
-        if (w && IsWindowVisible(w))
-            return w;
+        Wanted wanted{cls, title};
+        EnumWindows(Match, reinterpret_cast<LPARAM>(&wanted));
+        if (wanted.found)
+            return wanted.found;
         if (GetTickCount64() >= end)
             return nullptr;
-        Sleep(1);
+        Sleep(10);
     }
 }
 
@@ -69,12 +108,6 @@ std::wstring TextOf(HWND w) {
         SendMessageW(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(got));
     return text;
-}
-
-std::wstring ClassOf(HWND w) {
-    wchar_t name[256];
-    const int n = GetClassNameW(w, name, 256);
-    return std::wstring(name, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
 // Every descendant with its path of ids from the window ("59392/2049": the label on the
@@ -125,6 +158,8 @@ int Run(const std::vector<std::wstring>& args) {
     if (args.size() < 3)
         return 2;
     const std::wstring& command = args[0];
+    if (command == L"started")
+        Err(L"waiting\n"); // the caller may start the program now
     const double wait = args.size() > 3 && (command == L"find" || command == L"started")
                             ? std::wcstod(args[3].c_str(), nullptr)
                             : 10;
@@ -144,6 +179,16 @@ int Run(const std::vector<std::wstring>& args) {
         std::swprintf(figure, 32, L"%.1f\n", MillisecondsSinceStartOf(window));
         Out(figure);
         return 0;
+    }
+    if (command == L"close") {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        const bool ended = process && WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+        if (process)
+            CloseHandle(process);
+        return ended ? 0 : Fail(L"the window's program did not end");
     }
     if (command == L"list") {
         for (const auto& [w, path] : Descendants(window))
@@ -184,6 +229,7 @@ int main() {
     LocalFree(argv);
     const int status = Run(args);
     if (status == 2)
-        Fail(L"usage: window_probe find|list|text|rect|type|ime|started CLASS TITLE [ID [TEXT]]");
+        Fail(L"usage: window_probe find|list|text|rect|type|ime|close|started CLASS TITLE [ID "
+             L"[TEXT]]");
     return status;
 }

@@ -1,6 +1,7 @@
-# Sourced by the smoke tests and benchmarks of the Windows programs, after xvfb.sh's setup: a
-# private X server (start_xvfb), and a Wine session on it with Wine's own X11 driver, in a prefix
-# of its own that the caller names (made once, then kept; never ~/.wine). The session holds the
+# Sourced by the smoke tests and benchmarks of the Windows programs, with xvfb.sh (its work
+# folder, start_xvfb, fail, click_at): a private X server, and a Wine session on it with Wine's
+# own X11 driver (not the null one of the tests without a display), in a prefix that the caller
+# names, apart from the tests' (made once, then kept; never ~/.wine). The session holds the
 # prefix alone while it runs (another waits for it) and ends with the script, whichever way it
 # ends: the program, then the Wine server and everything of the session, then the X server.
 #   . tests/smoke/wine.sh; start_xvfb 1024x768; start_wine PREFIX PROBE

@@ -179,7 +179,7 @@ Template PanelTemplate() {
     return t;
 }
 
-INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK PanelProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         return TRUE;
@@ -192,7 +192,6 @@ INT_PTR CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
         }
         return FALSE;
     }
-    (void)panel;
     return FALSE;
 }
 

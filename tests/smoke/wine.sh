@@ -47,8 +47,8 @@ wine_cmd() { LC_ALL=${RANVEL_WINE_LOCALE:-ja_JP.UTF-8} wine "$@"; }
 
 # start_wine PREFIX PROBE: the session on DISPLAY, in PREFIX; PROBE is window_probe.exe.
 start_wine() {
-    wine_prefix=$1
-    probe_exe=$2
+    wine_prefix=$(realpath -m "$1")
+    probe_exe=$(realpath "$2")
     export WINEPREFIX=$wine_prefix
     mkdir -p "$(dirname "$wine_prefix")"
     exec 8>"$wine_prefix.lock"
@@ -114,6 +114,9 @@ text_becomes() {
 }
 
 # wine_reg_query KEY [VALUE]: reg query's lines for the key (or its one value), as UTF-8 with LF.
+# Into a pipe reg writes the system's OEM code page: 932 on a Japanese Wine, 437 on a Western one.
 wine_reg_query() {
-    wine_cmd reg query "$1" ${2:+/v "$2"} 2>/dev/null | iconv -f CP932 -t UTF-8 | tr -d '\r'
+    local oem=CP437
+    case ${RANVEL_WINE_LOCALE:-ja_JP.UTF-8} in ja_JP*) oem=CP932 ;; esac
+    wine_cmd reg query "$1" ${2:+/v "$2"} 2>/dev/null | iconv -f $oem -t UTF-8 | tr -d '\r'
 }

@@ -22,9 +22,14 @@
 #include "platform/qt/Keys.h"
 #include "platform/qt/NoCharacterFont.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/TextUnits.h"
 
 namespace platform::native {
 namespace {
+
+using cp932::FittingPrefix;
+using cp932::IsVariantSelector;
+using cp932::UpToZero;
 
 constexpr std::size_t kNoLimit = 0xFFFFFFFF;
 
@@ -34,40 +39,6 @@ std::u16string_view View(const QString& s) {
 
 QString ToQt(std::u16string_view s) {
     return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
-}
-
-// Decode marks a duplicate code with one of these after its character.
-constexpr bool IsVariantSelector(char16_t c) {
-    return c == 0xFE00 || c == 0xFE01;
-}
-
-// The text is zero-terminated: nothing from the first zero byte on enters it.
-std::string_view UpToZero(std::string_view bytes) {
-    return bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
-}
-
-// The units of the character at i: one, or a pair with its variation selector or low surrogate.
-std::size_t CharacterUnits(std::u16string_view text, std::size_t i) {
-    if (i + 1 < text.size() &&
-        (IsVariantSelector(text[i + 1]) ||
-         (QChar::isHighSurrogate(text[i]) && QChar::isLowSurrogate(text[i + 1]))))
-        return 2;
-    return 1;
-}
-
-// The longest prefix of text made of whole characters that encodes in at most room bytes.
-std::size_t FittingPrefix(std::u16string_view text, std::size_t room) {
-    std::size_t used = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t units = CharacterUnits(text, i);
-        const std::size_t bytes = cp932::EncodedLength(text.substr(i, units));
-        if (used + bytes > room)
-            break;
-        used += bytes;
-        i += units;
-    }
-    return i;
 }
 
 // A position inside a character (before its variation selector) moves past the selector, so an
@@ -87,19 +58,10 @@ void SnapToCharacters(QTextCursor& c) {
     c.setPosition(position, QTextCursor::KeepAnchor);
 }
 
-// Lines wrap after their last white space that fits, else at the edge. Qt finds that place
-// again and again along a long run of letters without white space (minutes for a 1 MB line), so
-// a text with such a run wraps at the edge anywhere instead.
+// See HasRunTooLongToWrapAtWords.
 QTextOption::WrapMode WrapModeFor(std::u16string_view text) {
-    constexpr std::size_t kLongestWord = 5000;
-    std::size_t run = 0;
-    for (const char16_t c : text) {
-        // Japanese breaks between its characters; only ASCII letters, digits and signs run on.
-        run = c > u' ' && c < 0x7F ? run + 1 : 0;
-        if (run > kLongestWord)
-            return QTextOption::WrapAnywhere;
-    }
-    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+    return cp932::HasRunTooLongToWrapAtWords(text) ? QTextOption::WrapAnywhere
+                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 std::size_t BlockLength(const QTextBlock& block) {
@@ -302,18 +264,12 @@ void EditWidget::RestoreComposeSelection() {
 }
 
 void EditWidget::SendCharacters(const QString& text) {
-    // A line break (CR LF as well) is Enter. The owner may close the window on the way.
-    const std::u16string_view units = View(text);
+    // The owner may close the window on the way.
     const QPointer<EditWidget> alive(this);
-    for (std::size_t i = 0; i < units.size() && alive;) {
-        const std::u16string_view c = units.substr(i, CharacterUnits(units, i));
-        i += c.size();
-        const bool lineBreak = c == u"\n" || c == u"\r" || c == u"\u2029";
-        if (c == u"\r" && i < units.size() && units[i] == u'\n')
-            ++i;
-        const UINT code = lineBreak ? UINT{'\r'} : CharCodeOf(c);
-        const bool replaced = code == '?' && c != u"?";
-        m_control.Owner().SendMessage(WM_CHAR, code, 1 | (replaced ? kReplacedCharacter : 0));
+    for (const cp932::EnteredChar c : cp932::CharCodesOf(View(text))) {
+        if (!alive)
+            return;
+        m_control.Owner().SendMessage(WM_CHAR, c.code, 1 | (c.replaced ? kReplacedCharacter : 0));
     }
 }
 

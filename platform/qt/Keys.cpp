@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 
 #include "platform/Messages.h"
-#include "platform/text/Cp932.h"
+#include "platform/text/TextUnits.h"
 
 namespace platform::native {
 
@@ -185,29 +185,6 @@ QString TextForVirtualKey(UINT vk, bool shift) {
     }
 }
 
-UINT CharCodeOf(char32_t c) {
-    if (c < 0x80)
-        return static_cast<UINT>(c);
-    if (c > 0xFFFF) {
-        const char32_t v = c - 0x10000;
-        const char16_t pair[] = {static_cast<char16_t>(0xD800 + (v >> 10)),
-                                 static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
-        return CharCodeOf(std::u16string_view(pair, 2));
-    }
-    const char16_t unit = static_cast<char16_t>(c);
-    return CharCodeOf(std::u16string_view(&unit, 1));
-}
-
-UINT CharCodeOf(std::u16string_view character) {
-    const std::string bytes = cp932::Encode(character);
-    if (bytes.size() == 2)
-        return static_cast<UINT>(static_cast<unsigned char>(bytes[0])) << 8 |
-               static_cast<unsigned char>(bytes[1]);
-    if (bytes.size() == 1)
-        return static_cast<unsigned char>(bytes[0]);
-    return '?';
-}
-
 QList<UINT> CharCodesOfKey(const QKeyEvent& e) {
     // Control keys make characters of their own whatever text the window system attaches.
     switch (e.key()) {
@@ -244,7 +221,7 @@ QList<UINT> CharCodesOfKey(const QKeyEvent& e) {
     QList<UINT> codes;
     for (char32_t c : e.text().toUcs4())
         if (c >= 0x20 && c != 0x7F)
-            codes.push_back(CharCodeOf(c));
+            codes.push_back(cp932::CharCode(c));
     return codes;
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 // Keys between Qt and the Windows virtual-key codes and character codes.
 
-#include <string_view>
-
 #include <QString>
 #include <Qt>
 
@@ -23,11 +21,6 @@ QString TextForVirtualKey(UINT vk, bool shift);
 // The character codes of WM_CHAR that a key press makes, in code page 932 (a double-byte
 // character as one number, lead byte high); empty when the key makes no character.
 QList<UINT> CharCodesOfKey(const QKeyEvent& e);
-// The code page 932 code of one character (a code point, or UTF-16 units: a code point with
-// the variation selector that marks a duplicate code), '?' when the code page lacks it.
-UINT CharCodeOf(char32_t c);
-UINT CharCodeOf(std::u16string_view character);
-
 // The lParam of WM_KEYDOWN / WM_KEYUP / WM_CHAR: repeat count, scan code, previous state and
 // transition bits; repeat: the key was down already.
 LPARAM KeyMessageFlags(const QKeyEvent& e, bool release, bool repeat);

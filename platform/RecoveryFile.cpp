@@ -47,27 +47,27 @@ std::string Stamp(std::time_t when) {
 
 } // namespace
 
-std::optional<fs::path> RecoveryFolder() {
+std::optional<fs::path> RecoveryFolder(std::string_view program) {
     // A relative XDG_STATE_HOME would depend on the working folder; the convention ignores it.
     if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/')
-        return fs::path(xdg) / "ranvel";
+        return fs::path(xdg) / program;
     if (const auto home = posix::HomeFolder())
-        return *home / ".local" / "state" / "ranvel";
+        return *home / ".local" / "state" / program;
     return std::nullopt;
 }
 
-std::vector<fs::path> RecoveryFolders() {
+std::vector<fs::path> RecoveryFolders(std::string_view program) {
     std::vector<fs::path> folders;
     const auto add = [&](fs::path folder) {
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(std::move(folder));
     };
-    if (auto state = RecoveryFolder())
+    if (auto state = RecoveryFolder(program))
         add(*state);
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
-        add(fs::path(runtime) / "ranvel");
+        add(fs::path(runtime) / program);
     if (const auto home = posix::HomeFolder())
-        add(*home / "ranvel-recovered");
+        add(*home / (std::string(program) + "-recovered"));
     return folders;
 }
 

@@ -63,6 +63,7 @@ public:
     // The layer's services.
     const res::ResourceSet& Resources() const { return *m_pResources; }
     bool HasResources() const { return m_pResources != nullptr; }
+    // The application's string nID, else the layer's own.
     std::optional<std::string_view> LoadString(UINT nID) const;
     DialogResponder& Dialogs();
     void SetDialogResponder(DialogResponder* pResponder); // null: the real dialogs
@@ -133,7 +134,8 @@ void InitCommonControls();
 BOOL AfxOleInit();
 void AfxEnableControlContainer();
 
-// String nID of the running application, or the fallback where it has none.
+// String nID of the running application, else the layer's own (platform/LayerStrings.h), or the
+// fallback where neither has it.
 CString AfxLoadString(UINT nID, std::string_view fallback = {});
 // String nIDS with every "%1" replaced by lpsz1 (and "%2" by lpsz2).
 void AfxFormatString1(CString& rString, UINT nIDS, std::string_view lpsz1);

@@ -20,11 +20,13 @@
 #include "platform/EditView.h"
 #include "platform/EnteringNote.h"
 #include "platform/FrameWnd.h"
+#include "platform/LayerStrings.h"
 #include "platform/RecoveryFile.h"
 #include "platform/qt/FrameNative.h"
 #include "platform/qt/InputFilter.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/StatusBarNative.h"
+#include "platform/text/Cp932.h"
 
 namespace platform::native {
 
@@ -158,26 +160,23 @@ CDocument* AppServices::Document() const {
 
 void AppServices::KeepUnsavedText() {
     CDocument* doc = Document();
-    auto* view = doc ? dynamic_cast<CEditView*>(doc->GetFirstView()) : nullptr;
-    if (!view || !doc->IsModified())
+    if (!doc || !doc->IsModified())
         return;
-    const CString text = view->GetText();
-    // Kept already, or the user has just said to discard it.
-    if (m_settled && *m_settled == text.View())
+    const std::optional<std::string> data = doc->GetRecoveryData();
+    // Nothing to keep, kept already, or the user has just said to discard it.
+    if (!data || m_settled == data)
         return;
-    const CString title = doc->GetTitle();
-    const QByteArray name =
-        QFile::encodeName(ToQString(title.IsEmpty() ? "Untitled" : title.View()));
+    const CString title = doc->GetNameOrUntitled();
+    const std::string name = cp932::ToUtf8(title.View()).value_or(title.Bytes());
     // The state folder first; a full disk there sends the text to the next place.
     const RecoveryWrite written =
-        WriteRecoveryFile(RecoveryFolders(), name.toStdString(), std::time(nullptr), text.View());
+        WriteRecoveryFile(RecoveryFolders(m_app.m_pszExeName), name, std::time(nullptr), *data);
     if (written.file.empty()) {
-        std::fprintf(stderr, "ranvel: the unsaved text could not be kept: %s\n",
-                     written.error.c_str());
+        SayOnStderr(IDS_LAYER_TEXT_NOT_KEPT, written.error);
         return;
     }
-    std::fprintf(stderr, "ranvel: the unsaved text is kept in %s\n", written.file.c_str());
-    m_settled = std::string(text.View());
+    SayOnStderr(IDS_LAYER_TEXT_KEPT, written.file.string());
+    m_settled = data;
 }
 
 void AppServices::EndWithoutAsking() {
@@ -199,7 +198,7 @@ void AppServices::EndForLostDisplay() {
     if (m_app.m_pMainWnd)
         m_app.m_pMainWnd->DestroyWindow();
     m_app.ExitInstance();
-    std::fprintf(stderr, "ranvel: the display is gone; the settings are saved\n");
+    SayOnStderr(IDS_LAYER_DISPLAY_GONE);
 }
 
 bool AppServices::CommitSession(const std::function<bool()>& allowsInteraction) {
@@ -213,8 +212,8 @@ bool AppServices::CommitSession(const std::function<bool()>& allowsInteraction) 
     if (!doc->SaveModified())
         return false;
     // Answered No: the session's end, or a signal after it, must not keep what was discarded.
-    if (auto* view = dynamic_cast<CEditView*>(doc->GetFirstView()); view && doc->IsModified())
-        m_settled = std::string(view->GetText().View());
+    if (doc->IsModified())
+        m_settled = doc->GetRecoveryData();
     return true;
 }
 
@@ -229,7 +228,7 @@ void AppServices::NoteRecoveryFiles() {
     // A note about the file just opened goes first: this one comes back at every start.
     if (!bar || !bar->currentMessage().isEmpty())
         return;
-    const std::vector<std::filesystem::path> folders = RecoveryFolders();
+    const std::vector<std::filesystem::path> folders = RecoveryFolders(m_app.m_pszExeName);
     const auto folder = std::find_if(folders.begin(), folders.end(),
                                      [](const auto& f) { return CountRecoveryFiles(f) != 0; });
     if (folder == folders.end())
@@ -239,7 +238,7 @@ void AppServices::NoteRecoveryFiles() {
     if (shown.startsWith(home + u'/'))
         shown.replace(0, home.size(), u'~');
     // Over the idle text, as a status-bar message: a menu prompt replaces it.
-    bar->showMessage(QString::fromUtf16(u"前回保存されなかった文書が %1 にあります").arg(shown));
+    bar->showMessage(ToQString(AfxLoadString(IDS_LAYER_RECOVERED_TEXTS).View()).arg(shown));
 }
 
 void AppServices::NoteReplaced(std::size_t count) {
@@ -258,9 +257,8 @@ void AppServices::ShowReplacedNote() {
         return;
     // Over the idle text for a while, as a status-bar message.
     constexpr int kShownFor = 15000; // ms
-    bar->showMessage(
-        QString::fromUtf16(u"コード ページ 932 にない %1 文字を ? にしました").arg(count),
-        kShownFor);
+    bar->showMessage(ToQString(AfxLoadString(IDS_LAYER_REPLACED_CHARACTERS).View()).arg(count),
+                     kShownFor);
 }
 
 AppServices* Services() {

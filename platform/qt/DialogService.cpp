@@ -13,7 +13,9 @@
 #include <QProgressDialog>
 
 #include "platform/Dialog.h"
+#include "platform/LayerStrings.h"
 #include "platform/Messages.h"
+#include "platform/WinApp.h"
 #include "platform/qt/AppServices.h"
 #include "platform/qt/DialogNative.h"
 #include "platform/qt/PreviewWindow.h"
@@ -151,8 +153,8 @@ public:
         // "*": every file, with or without a dot in its name.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::HideNameFilterDetails);
-        const auto name = LayerString(AFX_IDS_ALLFILTER);
-        dialog.setNameFilter(ToQString(name ? *name : "All Files (*.*)") + QStringLiteral(" (*)"));
+        dialog.setNameFilter(ToQString(AfxLoadString(AFX_IDS_ALLFILTER).View()) +
+                             QStringLiteral(" (*)"));
         if (bOpen) {
             dialog.setAcceptMode(QFileDialog::AcceptOpen);
             dialog.setFileMode(QFileDialog::ExistingFile);
@@ -197,16 +199,19 @@ public:
             return TRUE;
         if (!m_progress) {
             m_progress = std::make_unique<QProgressDialog>(MainWidget());
-            m_progress->setWindowTitle(QStringLiteral("Printing"));
+            m_progress->setWindowTitle(ToQString(AfxLoadString(IDS_LAYER_PRINTING).View()));
             m_progress->setWindowModality(Qt::ApplicationModal);
             m_progress->setMinimumDuration(500);
             m_progress->setAutoReset(false);
             m_progress->setAutoClose(false);
-            m_docName = ToQString(docName);
+            m_docName = CString(docName);
         }
         m_progress->setMaximum(static_cast<int>(nPages));
+        const std::string page = std::to_string(nPage);
+        const std::string last = std::to_string(nPages);
+        const std::string_view args[] = {m_docName.View(), page, last};
         m_progress->setLabelText(
-            QStringLiteral("%1\nPage %2 of %3").arg(m_docName).arg(nPage).arg(nPages));
+            ToQString(platform::FormatString(IDS_LAYER_PRINTING_PAGE, args).View()));
         // setValue lets the box paint and take the Cancel click.
         m_progress->setValue(static_cast<int>(nPage - 1));
         return m_progress->wasCanceled() ? FALSE : TRUE;
@@ -225,7 +230,7 @@ private:
 
     bool m_answeredUnseen;
     std::unique_ptr<QProgressDialog> m_progress;
-    QString m_docName;
+    CString m_docName;
 };
 
 } // namespace

@@ -18,9 +18,12 @@
 
 #include "platform/Clipboard.h"
 #include "platform/EnteringNote.h"
+#include "platform/LayerStrings.h"
+#include "platform/WinApp.h"
 #include "platform/qt/EditAccessible.h"
 #include "platform/qt/Keys.h"
 #include "platform/qt/NoCharacterFont.h"
+#include "platform/qt/QtText.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/TextUnits.h"
 
@@ -155,28 +158,28 @@ std::unique_ptr<QMenu> EditWidget::CreateContextMenu() {
     const bool all = c.selectionStart() == 0 && c.selectionEnd() == length;
 
     struct Item {
-        const char16_t* text; // empty: a separator
+        UINT text; // 0: a separator
         UINT message;
         LPARAM lParam;
         bool enabled;
     };
     const Item items[] = {
-        {u"元に戻す(&U)", WM_UNDO, 0, m_control.CanUndo()},
-        {u"", 0, 0, false},
-        {u"切り取り(&T)", WM_CUT, 0, selected},
-        {u"コピー(&C)", WM_COPY, 0, selected},
-        {u"貼り付け(&P)", WM_PASTE, 0, IsClipboardFormatAvailable(CF_TEXT) != FALSE},
-        {u"削除(&D)", WM_CLEAR, 0, selected},
-        {u"", 0, 0, false},
-        {u"すべて選択(&A)", EM_SETSEL, -1, !all},
+        {IDS_LAYER_EDIT_UNDO, WM_UNDO, 0, m_control.CanUndo()},
+        {0, 0, 0, false},
+        {IDS_LAYER_EDIT_CUT, WM_CUT, 0, selected},
+        {IDS_LAYER_EDIT_COPY, WM_COPY, 0, selected},
+        {IDS_LAYER_EDIT_PASTE, WM_PASTE, 0, IsClipboardFormatAvailable(CF_TEXT) != FALSE},
+        {IDS_LAYER_EDIT_DELETE, WM_CLEAR, 0, selected},
+        {0, 0, 0, false},
+        {IDS_LAYER_EDIT_SELECT_ALL, EM_SETSEL, -1, !all},
     };
     auto menu = std::make_unique<QMenu>();
     for (const Item& item : items) {
-        if (*item.text == u'\0') {
+        if (item.text == 0) {
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(QString::fromUtf16(item.text));
+        QAction* action = menu->addAction(ToQString(AfxLoadString(item.text).View()));
         action->setEnabled(item.enabled);
         const UINT message = item.message;
         const LPARAM lParam = item.lParam;

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/LayerStrings.h"
+#include "platform/WinApp.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RunningResources.h"
 
@@ -22,6 +24,10 @@ namespace {
 
 constexpr int kGap = 16;    // pixels around and between the pages
 constexpr int kMaxZoom = 2; // the fit, twice and four times it
+
+QString Layer(UINT nID) {
+    return ToQString(AfxLoadString(nID).View());
+}
 
 } // namespace
 
@@ -102,27 +108,28 @@ PreviewWindow::PreviewWindow(const PageGeometry& geometry, int pageCount, int pa
         bar->addWidget(button);
         return button;
     };
-    connect(add("print", tr("&Print..."), {}), &QToolButton::clicked, this, &QDialog::accept);
-    connect(add("next", tr("&Next Page"), QStringLiteral("PgDown")), &QToolButton::clicked, this,
-            [this] { SetPage(m_currentPage + 1); });
-    connect(add("prev", tr("Pre&v Page"), QStringLiteral("PgUp")), &QToolButton::clicked, this,
-            [this] { SetPage(m_currentPage - 1); });
+    connect(add("print", Layer(IDS_LAYER_PREVIEW_PRINT), {}), &QToolButton::clicked, this,
+            &QDialog::accept);
+    connect(add("next", Layer(IDS_LAYER_PREVIEW_NEXT), QStringLiteral("PgDown")),
+            &QToolButton::clicked, this, [this] { SetPage(m_currentPage + 1); });
+    connect(add("prev", Layer(IDS_LAYER_PREVIEW_PREV), QStringLiteral("PgUp")),
+            &QToolButton::clicked, this, [this] { SetPage(m_currentPage - 1); });
     connect(add("pages", {}, {}), &QToolButton::clicked, this, [this] {
         m_pagesShown = 3 - m_pagesShown;
         m_switched = true;
         SetPage(m_currentPage);
     });
-    connect(add("zoomin", tr("Zoom &In"), QStringLiteral("Ctrl++")), &QToolButton::clicked, this,
-            [this] {
+    connect(add("zoomin", Layer(IDS_LAYER_PREVIEW_ZOOM_IN), QStringLiteral("Ctrl++")),
+            &QToolButton::clicked, this, [this] {
                 m_zoom = std::min(kMaxZoom, m_zoom + 1);
                 Update();
             });
-    connect(add("zoomout", tr("Zoom &Out"), QStringLiteral("Ctrl+-")), &QToolButton::clicked, this,
-            [this] {
+    connect(add("zoomout", Layer(IDS_LAYER_PREVIEW_ZOOM_OUT), QStringLiteral("Ctrl+-")),
+            &QToolButton::clicked, this, [this] {
                 m_zoom = std::max(0, m_zoom - 1);
                 Update();
             });
-    QToolButton* close = add("close", tr("&Close"), {});
+    QToolButton* close = add("close", Layer(IDS_LAYER_PREVIEW_CLOSE), {});
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     close->setStatusTip(ToQString(PromptOf(closePrompt)));
     if (const auto tip = ToolTipOf(closePrompt))
@@ -174,8 +181,8 @@ QToolButton* PreviewWindow::Button(std::string_view name) const {
 
 QString PreviewWindow::PageText() const {
     const int last = std::min(m_pageCount, m_currentPage + (m_zoom > 0 ? 1 : m_pagesShown) - 1);
-    return last > m_currentPage ? tr("Pages %1-%2").arg(m_currentPage).arg(last)
-                                : tr("Page %1").arg(m_currentPage);
+    return last > m_currentPage ? Layer(IDS_LAYER_PREVIEW_PAGES).arg(m_currentPage).arg(last)
+                                : Layer(IDS_LAYER_PREVIEW_PAGE).arg(m_currentPage);
 }
 
 QString PreviewWindow::StatusText() const {
@@ -191,7 +198,8 @@ void PreviewWindow::Update() {
     const int shown = m_zoom > 0 ? 1 : m_pagesShown;
     Button("next")->setEnabled(m_currentPage + shown - 1 < m_pageCount);
     Button("prev")->setEnabled(m_currentPage > 1);
-    Button("pages")->setText(m_pagesShown == 2 ? tr("&One Page") : tr("&Two Page"));
+    Button("pages")->setText(m_pagesShown == 2 ? Layer(IDS_LAYER_PREVIEW_ONE_PAGE)
+                                               : Layer(IDS_LAYER_PREVIEW_TWO_PAGES));
     Button("pages")->setEnabled(m_zoom == 0 && (m_pageCount > 1 || m_pagesShown == 2));
     Button("zoomin")->setEnabled(m_zoom < kMaxZoom);
     Button("zoomout")->setEnabled(m_zoom > 0);

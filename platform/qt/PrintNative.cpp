@@ -2,6 +2,7 @@
 
 #include "platform/qt/PrintNative.h"
 
+#include "platform/WinApp.h"
 #include "platform/qt/PrintFont.h"
 #include "platform/qt/QtText.h"
 
@@ -71,7 +72,8 @@ int PrintDevice::StartDoc(std::string_view docName) {
     m_writer->setResolution(kPrintResolution);
     m_writer->setPageLayout(m_layout);
     m_writer->setTitle(title);
-    m_writer->setCreator(QStringLiteral("ranvel"));
+    if (const CWinApp* app = AfxGetApp())
+        m_writer->setCreator(QString::fromStdString(app->m_pszExeName));
     m_firstPage = true;
     if (!m_painter.begin(m_writer.get())) {
         AbortDoc();

@@ -8,7 +8,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/LayerStrings.h"
+#include "platform/WinApp.h"
 #include "platform/qt/Printer.h"
+#include "platform/qt/QtText.h"
 
 namespace platform::native {
 
@@ -20,11 +23,15 @@ constexpr QPageSize::PageSizeId kCommonSizes[] = {
     QPageSize::JisB5, QPageSize::Postcard, QPageSize::Letter, QPageSize::Legal,
 };
 
+QString Layer(UINT nID) {
+    return ToQString(AfxLoadString(nID).View());
+}
+
 } // namespace
 
 PrintSetupDialog::PrintSetupDialog(Printer& printer, QWidget* parent)
     : QDialog(parent), m_printer(printer) {
-    setWindowTitle(QStringLiteral("Print Setup"));
+    setWindowTitle(Layer(IDS_LAYER_PRINT_SETUP));
     m_queue = new QComboBox;
     m_queue->setObjectName(QStringLiteral("printer"));
     const QString current = printer.QueueName();
@@ -37,22 +44,22 @@ PrintSetupDialog::PrintSetupDialog(Printer& printer, QWidget* parent)
     m_queue->setEnabled(m_queue->count() > 0);
     m_paper = new QComboBox;
     m_paper->setObjectName(QStringLiteral("paper"));
-    m_portrait = new QRadioButton(tr("&Portrait"));
+    m_portrait = new QRadioButton(Layer(IDS_LAYER_PORTRAIT));
     m_portrait->setObjectName(QStringLiteral("portrait"));
-    m_landscape = new QRadioButton(tr("&Landscape"));
+    m_landscape = new QRadioButton(Layer(IDS_LAYER_LANDSCAPE));
     m_landscape->setObjectName(QStringLiteral("landscape"));
     const QPageLayout layout = printer.JobLayout();
     (layout.orientation() == QPageLayout::Landscape ? m_landscape : m_portrait)->setChecked(true);
     FillPaper(layout.pageSize());
     connect(m_queue, &QComboBox::currentIndexChanged, this, [this] { FillPaper({}); });
 
-    auto* printerBox = new QGroupBox(tr("Printer"));
+    auto* printerBox = new QGroupBox(Layer(IDS_LAYER_PRINTER));
     auto* printerForm = new QFormLayout(printerBox);
-    printerForm->addRow(tr("&Name:"), m_queue);
-    auto* paperBox = new QGroupBox(tr("Paper"));
+    printerForm->addRow(Layer(IDS_LAYER_PRINTER_NAME), m_queue);
+    auto* paperBox = new QGroupBox(Layer(IDS_LAYER_PAPER));
     auto* paperForm = new QFormLayout(paperBox);
-    paperForm->addRow(tr("Si&ze:"), m_paper);
-    auto* orientationBox = new QGroupBox(tr("Orientation"));
+    paperForm->addRow(Layer(IDS_LAYER_PAPER_SIZE), m_paper);
+    auto* orientationBox = new QGroupBox(Layer(IDS_LAYER_ORIENTATION));
     auto* orientation = new QVBoxLayout(orientationBox);
     orientation->addWidget(m_portrait);
     orientation->addWidget(m_landscape);

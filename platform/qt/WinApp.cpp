@@ -16,6 +16,7 @@
 
 #include "platform/Document.h"
 #include "platform/FrameWnd.h"
+#include "platform/LayerStrings.h"
 #include "platform/file/TextFile.h"
 
 #include "platform/Wnd.h"
@@ -58,29 +59,6 @@ std::pair<std::string, std::string> NameAndVersion(const res::ResourceSet& resou
     return {name, version};
 }
 
-constexpr std::string_view kUsage = R"(Usage: %1$s [FILE]
-       %1$s -p FILE
-       %1$s -pt FILE PRINTER DRIVER PORT
-       %1$s -Unregister [-Embedding]
-Opens FILE, a text in code page 932, or a new text without one.
-
-  -p FILE        print FILE on the default printer, without a dialog, and end
-  -pt FILE PRINTER DRIVER PORT
-                 print FILE on the printer PRINTER, without a dialog, and end; DRIVER is
-                 not used; a PORT that is an absolute path ending in .pdf writes the pages
-                 to that PDF file instead
-  -Register      end at once; nothing is registered (also -Regserver)
-  -Unregister    remove the stored settings and recent files and say so; with -Embedding,
-                 say nothing (also -Unregserver)
-  --             every argument after it is a file name, also one beginning with "-"
-  --help         show this help and end
-  --version      show the version and end
-
-p, pt and dde are compared with their case, the other switches without; a switch the
-program does not know is ignored. The exit status is 0, or 1 when FILE cannot be opened
-or printing fails.
-)";
-
 // --help and --version, looked for before the first "--"; the status to end with, or nullopt
 // to start. Output that cannot be written is an error, said on stderr.
 std::optional<int> AnswerInformationSwitches(int argc, char** argv,
@@ -97,13 +75,17 @@ std::optional<int> AnswerInformationSwitches(int argc, char** argv,
     if (!help && !version)
         return std::nullopt;
     const auto [name, number] = NameAndVersion(resources, argc > 0 ? argv[0] : nullptr);
-    if (help)
-        std::printf(std::string(kUsage).c_str(), name.c_str());
-    else
+    if (help) {
+        CString usage;
+        AfxFormatString1(usage, IDS_LAYER_USAGE, name);
+        std::fputs(usage.GetString(), stdout);
+    } else {
         std::printf("%s %s\n", name.c_str(), number.c_str());
+    }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", name.c_str(),
-                     std::strerror(errno));
+        CString line;
+        AfxFormatString1(line, IDS_LAYER_CANNOT_WRITE_OUTPUT, std::strerror(errno));
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), line.GetString());
         return 1;
     }
     return 0;
@@ -366,7 +348,7 @@ BOOL CWinApp::OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI) {
 std::optional<std::string_view> CWinApp::LoadString(UINT nID) const {
     const res::StringEntry* entry = m_pResources ? res::Find(m_pResources->strings, nID) : nullptr;
     if (!entry)
-        return std::nullopt;
+        return platform::LayerString(nID);
     return entry->text;
 }
 
@@ -404,7 +386,7 @@ void CWinApp::OnFileOpen() {
     if (CDocument* doc = m_templates.empty() ? nullptr : m_templates.front()->GetOnlyDocument();
         doc && !doc->GetPathName().empty())
         folder = doc->GetPathName().substr(0, doc->GetPathName().rfind('/') + 1);
-    const auto path = Dialogs().FileDialog(true, title ? *title : "Open", folder);
+    const auto path = Dialogs().FileDialog(true, title ? *title : std::string_view{}, folder);
     if (path)
         OpenDocumentFile(path->c_str());
 }
@@ -450,7 +432,8 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     // A window needs a display, and without one the run ends, saying why.
     if (const std::optional<std::string> missing =
             windows ? MissingDisplay(argc, argv) : std::nullopt) {
-        std::fprintf(stderr, "ranvel: %s\n", missing->c_str());
+        const std::string name = NameAndVersion(resources, argc > 0 ? argv[0] : nullptr).first;
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), missing->c_str());
         return 1;
     }
     // Printing and registration need no window: without a display they run on Qt's offscreen
@@ -514,23 +497,13 @@ BOOL AfxOleInit() {
 
 CString AfxLoadString(UINT nID, std::string_view fallback) {
     CWinApp* app = AfxGetApp();
-    const auto text = app ? app->LoadString(nID) : std::nullopt;
+    const auto text = app ? app->LoadString(nID) : platform::LayerString(nID);
     return CString(text ? *text : fallback);
 }
 
 void AfxFormatString2(CString& rString, UINT nIDS, std::string_view lpsz1, std::string_view lpsz2) {
-    const std::string format = AfxLoadString(nIDS).Bytes();
-    std::string text;
-    text.reserve(format.size() + lpsz1.size() + lpsz2.size());
-    // No trail byte of code page 932 is "%", "1" or "2" (they lie below 0x40).
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const char next = i + 1 < format.size() ? format[i + 1] : '\0';
-        if (format[i] == '%' && (next == '1' || next == '2'))
-            text += format[++i] == '1' ? lpsz1 : lpsz2;
-        else
-            text += format[i];
-    }
-    rString = CString(std::move(text));
+    const std::string_view args[] = {lpsz1, lpsz2};
+    rString = platform::FormatString(nIDS, args);
 }
 
 void AfxFormatString1(CString& rString, UINT nIDS, std::string_view lpsz1) {

@@ -10,11 +10,11 @@
 namespace platform::native {
 
 // The layer's own classes have names no application uses.
-inline constexpr std::string_view kFrameClass = "ranvel.Frame";
-inline constexpr std::string_view kToolBarClass = "ranvel.ToolBar";
-inline constexpr std::string_view kStatusBarClass = "ranvel.StatusBar";
-inline constexpr std::string_view kDialogBarClass = "ranvel.DialogBar";
-inline constexpr std::string_view kDialogClass = "ranvel.Dialog";
+inline constexpr std::string_view kFrameClass = "Layer.Frame";
+inline constexpr std::string_view kToolBarClass = "Layer.ToolBar";
+inline constexpr std::string_view kStatusBarClass = "Layer.StatusBar";
+inline constexpr std::string_view kDialogBarClass = "Layer.DialogBar";
+inline constexpr std::string_view kDialogClass = "Layer.Dialog";
 
 using NativeFactory = std::unique_ptr<NativeWindow> (*)(CWnd& owner, const CREATESTRUCT& cs,
                                                         QWidget* parent);

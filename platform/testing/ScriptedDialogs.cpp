@@ -6,9 +6,9 @@
 
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
-#include "platform/qt/PreviewWindow.h"
-#include "platform/qt/Printer.h"
-#include "platform/qt/QtText.h"
+#include "platform/qt/print/PreviewWindow.h"
+#include "platform/qt/print/Printer.h"
+#include "platform/qt/window/QtText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/WinApp.h"
-#include "platform/qt/DialogUnits.h"
+#include "platform/qt/dialogs/DialogUnits.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
-#include "platform/qt/PrintSetupDialog.h"
-#include "platform/qt/Printer.h"
+#include "platform/qt/print/PrintSetupDialog.h"
+#include "platform/qt/print/Printer.h"
 #include "tests/support/Cupsd.h"
 
 using platform::native::Printer;

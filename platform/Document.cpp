@@ -75,9 +75,11 @@ std::variant<std::string, textfile::Failure> KeepOldBytes(const std::string& pat
         platform::WriteRecoveryFile(platform::RecoveryFolders(app ? app->m_pszExeName : "ranvel"),
                                     textfile::FileNameOf(path), std::time(nullptr), bytes);
     if (!kept.file.empty())
-        return kept.file.string();
-    return textfile::Failure{
-        textfile::CauseOfErrno(kept.osError), kept.osError, kept.failed.string(), {}};
+        return platform::PathText(kept.file);
+    return textfile::Failure{textfile::CauseOfSystemError(kept.osError),
+                             kept.osError,
+                             platform::PathText(kept.failed),
+                             {}};
 }
 
 namespace {

@@ -1,15 +1,12 @@
+// Recovery files: their names, the numbering within a second, the places in turn, and counting
+// them. What the system does for them is in RecoveryFilePosix.cpp and RecoveryFileWindows.cpp.
+
 #include "platform/RecoveryFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <array>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "platform/file/Posix.h"
+#include "platform/RecoverySystem.h"
 
 namespace platform {
 
@@ -20,19 +17,37 @@ namespace fs = std::filesystem;
 constexpr std::string_view kSuffix = ".recovered";
 // Room for the stamp and the suffix within a file name's 255 bytes.
 constexpr std::size_t kLongestName = 200;
+// What no file name may hold on one system or another.
+constexpr std::string_view kNoNameHolds = "/\\:*?\"<>|";
+// The names Windows gives its devices, with or without an extension.
+constexpr std::array<std::string_view, 22> kDeviceNames = {
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
 
-// The name as one file name: no folder separator, not hidden, not cut inside a UTF-8 sequence.
+bool IsDeviceName(std::string_view name) {
+    const std::string_view stem = name.substr(0, name.find('.'));
+    return std::any_of(kDeviceNames.begin(), kDeviceNames.end(), [&](std::string_view device) {
+        return std::equal(stem.begin(), stem.end(), device.begin(), device.end(),
+                          [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; });
+    });
+}
+
+// The name as one file name on any system: no folder separator or character a name cannot hold,
+// not hidden, no device's, not cut inside a UTF-8 sequence.
 std::string FileNamePart(std::string_view name) {
     std::string out;
-    for (const char c : name)
-        out.push_back(c == '/' || c == '\0' ? '_' : c);
+    for (const char c : name) {
+        const bool held =
+            static_cast<unsigned char>(c) >= 0x20 && kNoNameHolds.find(c) == std::string_view::npos;
+        out.push_back(held ? c : '_');
+    }
     if (out.size() > kLongestName) {
         std::size_t cut = kLongestName;
         while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
             --cut;
         out.resize(cut);
     }
-    if (out.empty() || out.front() == '.')
+    if (out.empty() || out.front() == '.' || IsDeviceName(out))
         out.insert(out.begin(), '_');
     return out;
 }
@@ -40,50 +55,30 @@ std::string FileNamePart(std::string_view name) {
 std::string Stamp(std::time_t when) {
     std::tm local{};
     char text[32] = "";
-    if (::localtime_r(&when, &local))
+    if (recovery::LocalTime(when, local))
         std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
 }
 
 } // namespace
 
-std::optional<fs::path> RecoveryFolder(std::string_view program) {
-    // A relative XDG_STATE_HOME would depend on the working folder; the convention ignores it.
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/')
-        return fs::path(xdg) / program;
-    if (const auto home = posix::HomeFolder())
-        return *home / ".local" / "state" / program;
-    return std::nullopt;
-}
-
 std::vector<fs::path> RecoveryFolders(std::string_view program) {
     std::vector<fs::path> folders;
-    const auto add = [&](fs::path folder) {
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(std::move(folder));
-    };
-    if (auto state = RecoveryFolder(program))
-        add(*state);
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
-        add(fs::path(runtime) / program);
-    if (const auto home = posix::HomeFolder())
-        add(*home / (std::string(program) + "-recovered"));
+    if (auto first = RecoveryFolder(program))
+        folders.push_back(std::move(*first));
+    for (fs::path& place : recovery::LaterPlaces(program))
+        if (std::find(folders.begin(), folders.end(), place) == folders.end())
+            folders.push_back(std::move(place));
     return folders;
 }
 
 RecoveryWrite WriteRecoveryFile(const fs::path& folder, std::string_view name, std::time_t when,
                                 std::string_view bytes) {
-    const auto failed = [](const fs::path& where, int err) {
-        return RecoveryWrite{{}, where.string() + ": " + std::strerror(err), where, err};
+    const auto failed = [](const fs::path& where, int code) {
+        return RecoveryWrite{{}, PathText(where) + ": " + recovery::ErrorText(code), where, code};
     };
-    if (!posix::MakePrivateFolders(folder))
-        return failed(folder, errno);
-    // Another user's folder is no place for the user's text.
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0)
-        return failed(folder, errno);
-    if (st.st_uid != ::geteuid())
-        return failed(folder, EACCES);
+    if (const int code = recovery::MakeUsersFolder(folder))
+        return failed(folder, code);
     const std::string base = FileNamePart(name) + "." + Stamp(when);
     for (int n = 1; n < 100; ++n) {
         // A second ending within the same second gets a number of its own.
@@ -91,32 +86,19 @@ RecoveryWrite WriteRecoveryFile(const fs::path& folder, std::string_view name, s
         if (n > 1)
             fileName.append("-").append(std::to_string(n));
         fileName.append(kSuffix);
-        const fs::path file = folder / fileName;
-        posix::Fd fd(
-            posix::OpenRetrying(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
-        if (!fd && errno == EEXIST)
-            continue;
-        if (!fd)
-            return failed(file, errno);
-        // The mode exactly, whatever the umask.
-        errno = 0;
-        bool ok = ::fchmod(fd.Get(), 0600) == 0 && posix::WriteAll(fd.Get(), bytes) &&
-                  ::fsync(fd.Get()) == 0;
-        const int error = errno;
-        ok = fd.Close() && ok;
-        if (!ok) {
-            ::unlink(file.c_str());
-            return failed(file, error ? error : EIO);
-        }
-        posix::SyncFolder(folder.string());
-        return {file, {}, {}, 0};
+        const fs::path file = folder / recovery::PathOf(fileName);
+        const int code = recovery::WritePrivateFile(file, bytes);
+        if (code == 0)
+            return {file, {}, {}, 0};
+        if (code != recovery::kNameTaken)
+            return failed(file, code);
     }
-    return failed(folder / base, EEXIST);
+    return failed(folder / recovery::PathOf(base), recovery::kNameTaken);
 }
 
 RecoveryWrite WriteRecoveryFile(std::span<const fs::path> folders, std::string_view name,
                                 std::time_t when, std::string_view bytes) {
-    RecoveryWrite first{{}, "no place for it", {}, ENOENT};
+    RecoveryWrite first{{}, "no place for it", {}, recovery::kNoFolder};
     for (const fs::path& folder : folders) {
         RecoveryWrite written = WriteRecoveryFile(folder, name, when, bytes);
         if (!written.file.empty())
@@ -133,7 +115,7 @@ std::size_t CountRecoveryFiles(const fs::path& folder) {
     std::error_code ec;
     std::size_t count = 0;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = PathText(it->path().filename());
         if (it->is_regular_file(ec) && name.size() > kSuffix.size() && name.ends_with(kSuffix))
             ++count;
     }

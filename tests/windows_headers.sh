@@ -2,7 +2,9 @@
 # The system's names stay apart from the layer's (see ARCHITECTURE.md, Windows names): a source
 # that includes <windows.h>, and every header it includes of our own, includes nothing of the
 # layer or the application: only the standard library, the system's headers, headers of plain
-# types (in platform/win32/, beside it, or the tests' helpers) and the codec.
+# types (in platform/win32/, beside it, or the tests' helpers), the codec, and the one interface
+# of the layer that the Windows realisation implements beside the system: the file module's
+# TextFile.h, which names nothing that <windows.h> defines.
 #   windows_headers.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
@@ -19,7 +21,7 @@ while [ ${#queue[@]} -gt 0 ]; do
     while read -r header; do
         case "$header" in
         platform/text/Cp932.h) ;;
-        platform/win32/* | tests/*) queue+=("$header") ;; # checked in turn
+        platform/file/TextFile.h | platform/win32/* | tests/*) queue+=("$header") ;; # checked in turn
         */*)
             echo "windows_headers: $file includes $header, of the layer or the application" >&2
             status=1

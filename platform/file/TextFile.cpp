@@ -90,7 +90,7 @@ std::optional<Failure> ReadToEnd(int fd, std::uint64_t limit, std::string& out) 
 namespace internal {
 
 Failure FromErrno(int err) {
-    return {CauseOfErrno(err), err, {}, {}};
+    return {CauseOfSystemError(err), err, {}, {}};
 }
 
 Failure LastError() {
@@ -105,7 +105,7 @@ Identity IdentityOfStat(const struct stat& st) {
 
 } // namespace internal
 
-Cause CauseOfErrno(int err) {
+Cause CauseOfSystemError(int err) {
     for (const ErrnoCause& c : kCauses)
         if (c.err == err)
             return c.cause;

@@ -17,6 +17,14 @@
 // takes no new file, an owner, attribute or mode that cannot be set), the file is written in
 // place: its old bytes are first kept in a private copy, and written back should the write fail.
 // A path that is a symbolic link is written through to the file it names, and the link stays.
+//
+// On Windows (platform/win32/TextFile.cpp and Save.cpp) the same, as Windows has it: paths are
+// UTF-8 here and UTF-16 to the system, with any character; a file being read may be read by
+// others but not written, and the new file is written exclusively, flushed, and takes the old
+// one's place with ReplaceFileW (a new file with MoveFileExW), after it has been given the old
+// one's attributes and access list. A file with more than one link, or one whose folder takes no
+// new file or whose name cannot be replaced, is written in place. Plain types only: the Windows
+// sources include this beside <windows.h> (see ARCHITECTURE.md, Windows names).
 
 #include <cstdint>
 #include <functional>
@@ -46,12 +54,13 @@ enum class Cause {
     EndOfFile,
 };
 
-// The cause of a failure that the system reported with errno.
-Cause CauseOfErrno(int err);
+// The cause of a failure that the system reported with its own code: errno, or on Windows the
+// code GetLastError gives.
+Cause CauseOfSystemError(int code);
 
 struct Failure {
     Cause cause = Cause::Generic;
-    int osError = 0; // the errno behind it; 0 when the cause is no system error
+    int osError = 0; // the system's code behind it (see above); 0 when the cause is none of its
     // The file the failure concerns when it is not the one being saved (the copy of its old
     // bytes); empty otherwise.
     std::string where;
@@ -59,9 +68,10 @@ struct Failure {
     std::string keptCopy;
 };
 
-// What a file was when it was read or saved: the same file (device and inode) with the same size
-// and modification time. A save compares it with what it finds, so that a change another program
-// made meanwhile is never overwritten unasked.
+// What a file was when it was read or saved: the same file (device and inode; on Windows the
+// volume's serial number and the file's index) with the same size and modification time. A save
+// compares it with what it finds, so that a change another program made meanwhile is never
+// overwritten unasked.
 struct Identity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -103,9 +113,9 @@ public:
     std::optional<Failure> Close();
 
 private:
-    Reader(int fd, std::uint64_t length, const Identity& identity)
+    Reader(std::intptr_t fd, std::uint64_t length, const Identity& identity)
         : m_fd(fd), m_length(length), m_identity(identity) {}
-    int m_fd = -1;
+    std::intptr_t m_fd = -1; // a descriptor, or on Windows a HANDLE
     std::uint64_t m_length = 0;
     Identity m_identity;
     std::string m_read; // the whole file, for one whose size was not told
@@ -159,7 +169,8 @@ private:
 };
 
 // A file with no name in a folder, for bytes written once and read back: nobody else can open
-// it, and it is gone once closed, however the program ends.
+// it, and it is gone once closed, however the program ends. (On Windows it has a hidden name
+// while it is open.)
 class ScratchFile {
 public:
     static std::variant<ScratchFile, Failure> Create(const std::string& folder);
@@ -172,22 +183,26 @@ public:
     std::optional<Failure> ReadBack(const std::function<bool(std::string_view)>& piece);
 
 private:
-    explicit ScratchFile(int fd) : m_fd(fd) {}
-    int m_fd = -1;
+    explicit ScratchFile(std::intptr_t fd) : m_fd(fd) {}
+    std::intptr_t m_fd = -1; // a descriptor, or on Windows a HANDLE
 };
 
 // Whether two paths name the same file: the same device and inode, links followed; for a path
-// that names no file (any more), the same full path.
+// that names no file (any more), the same full path (on Windows compared without regard to
+// case).
 bool SameFile(const std::string& a, const std::string& b);
 
 // Whether the file exists (links followed) and this user may write it.
 bool IsWritableFile(const std::string& path);
 
-// The name without its folder, as the file system has it.
+// The name without its folder, as the file system has it (after the last "\\" or "/", or a
+// drive's ":", on Windows).
 std::string_view FileNameOf(std::string_view path);
 
 // The path made absolute from the working folder, with "." and repeated "/" left out. ".." stays:
-// after a symbolic link to a folder it leads elsewhere than the text before it says.
+// after a symbolic link to a folder it leads elsewhere than the text before it says. On Windows
+// the full path as the system makes it (GetFullPathNameW), which takes ".." by its text as every
+// Windows program does.
 std::string FullPath(std::string_view path);
 
 } // namespace textfile

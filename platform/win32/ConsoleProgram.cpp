@@ -3,24 +3,15 @@
 #include <io.h>
 #include <windows.h>
 
+#include "platform/win32/Utf16.h"
+
 namespace win32 {
-
-namespace {
-
-std::string Utf8(const wchar_t* text) {
-    const int units = static_cast<int>(wcslen(text));
-    std::string utf8(static_cast<std::size_t>(units) * 3, '\0');
-    utf8.resize(static_cast<std::size_t>(WideCharToMultiByte(
-        CP_UTF8, 0, text, units, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
-    return utf8;
-}
-
-} // namespace
 
 std::vector<std::string> Utf8Arguments() {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> utf8;
+    // Any name the system has, a lone surrogate's included.
     for (int i = 1; arguments && i < count; ++i)
         utf8.push_back(Utf8(arguments[i]));
     LocalFree(arguments);

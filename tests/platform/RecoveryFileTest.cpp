@@ -11,6 +11,7 @@
 
 #include "platform/RecoveryFile.h"
 #include "tests/support/Files.h"
+#include "tests/support/LocalTime.h"
 
 namespace {
 
@@ -33,18 +34,7 @@ protected:
 
     fs::path root;
     fs::path folder;
-    // 2026-01-02 03:04:05 local time.
-    std::time_t when = [] {
-        std::tm t{};
-        t.tm_year = 126;
-        t.tm_mon = 0;
-        t.tm_mday = 2;
-        t.tm_hour = 3;
-        t.tm_min = 4;
-        t.tm_sec = 5;
-        t.tm_isdst = -1;
-        return std::mktime(&t);
-    }();
+    std::time_t when = testing_support::LocalTime(2026, 1, 2, 3, 4, 5);
 };
 
 TEST_F(RecoveryFileTest, FolderFollowsTheStateHomeConvention) {

@@ -23,10 +23,7 @@ wait_for_bytes() { # file expected-hex
 }
 click_text() { # window
     eval "$(xdotool getwindowgeometry --shell "$1")"
-    # Off the middle first: --sync waits for a motion, which a pointer already there never makes
-    # (the next window opens where the last one was).
-    xdotool mousemove "$X" "$Y"
-    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+    click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
     sleep 0.3
 }
 

@@ -14,7 +14,7 @@ export XDG_CONFIG_HOME=$work/config
 app=$!
 win=$(window_named 'カウンテラ')
 eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 sleep 0.5
 
 # The bottom of the window: the panel with its message line, and the status bar.

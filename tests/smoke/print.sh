@@ -39,7 +39,7 @@ win=$(window_named 'カウンテラ' 20)
 import -window root "$work/message.png" 2>/dev/null || true
 # No window manager: the pointer gives the box the keyboard.
 eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + 5)) click 1
+click_at $((X + WIDTH / 2)) $((Y + 5))
 sleep 0.3
 xdotool key Return
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

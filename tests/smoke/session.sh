@@ -41,7 +41,7 @@ start() {
     local win
     win=$(window_named 'カウンテラ')
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+    click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
     sleep 0.3
     xdotool type --delay 150 'abc'
     sleep 0.3

@@ -14,7 +14,7 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 [ "$((X + WIDTH))" -eq 1280 ] || fail "window not at the right edge: x=$X width=$WIDTH"
 
 # Into the text area, the middle of the window.
-xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 sleep 0.3
 xdotool type --delay 150 'abcあい'
 sleep 0.3

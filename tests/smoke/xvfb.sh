@@ -43,17 +43,24 @@ window_named() {
     done
     fail "no window '$1'"
 }
+# click_at X Y: one click there. The pointer goes elsewhere first: --sync waits for a motion,
+# which a pointer already there never makes (a window opens where the last one was), and then
+# waited some 16 s.
+click_at() {
+    xdotool mousemove $(($1 > 0 ? 0 : 1)) 0
+    xdotool mousemove --sync "$1" "$2" click 1
+}
 # type_limit_and_text WINDOW LIMIT [TEXT]: LIMIT typed into the limit box of the editor's WINDOW
 # (stored only as the window goes), then TEXT typed into the text.
 type_limit_and_text() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$1")"
-    xdotool mousemove --sync $((X + 75)) $((Y + HEIGHT - 35)) click 1
+    click_at $((X + 75)) $((Y + HEIGHT - 35))
     sleep 0.3
     xdotool key End BackSpace BackSpace BackSpace
     xdotool type --delay 100 "$2"
     if [ -n "${3:-}" ]; then
-        xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+        click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
         sleep 0.3
         xdotool type --delay 150 "$3"
     fi

@@ -12,18 +12,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/Tmpfs.h"
 
 namespace fs = std::filesystem;
 
-// The names in a folder, hidden ones too, to see that nothing was left behind.
-inline std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing_support::Names;
 
 inline bool IsRoot() {
     return ::geteuid() == 0;

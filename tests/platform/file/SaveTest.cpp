@@ -1,5 +1,6 @@
-// Saving a document's file on real file systems: what the file keeps, what a failed or killed
-// save leaves behind, the temporary file, and changes made by other programs.
+// Saving a document's file on the file systems of Linux: what the file keeps, what a failed or
+// killed save leaves behind, the temporary file, and changes made by other programs. What the
+// Windows realisation does alike is in FileModuleTest.cpp.
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,15 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "FileOutcomes.h"
 #include "FileTesting.h"
 #include "platform/file/TextFile.h"
 #include "tests/support/FileSystems.h"
 #include "tests/support/Files.h"
 
+using file_outcomes::Failed;
+using file_outcomes::Outcome;
+using file_outcomes::Save;
 using testing_support::AclEntry;
 using testing_support::BecomeUser;
 using testing_support::InChild;
@@ -47,26 +52,6 @@ constexpr gid_t kForeignGroup = 3001;
 
 // ACL tags.
 constexpr std::uint16_t kUserObj = 1, kNamedUser = 2, kGroupObj = 4, kMask = 0x10, kOther = 0x20;
-
-textfile::SaveResult Save(const fs::path& file, std::string_view bytes,
-                          const textfile::SaveOptions& options = {}) {
-    return textfile::Save(file.string(), bytes, options);
-}
-
-// "saved", "changed", or the cause and errno of the failure.
-std::string Outcome(const textfile::SaveResult& result) {
-    if (std::holds_alternative<textfile::Identity>(result))
-        return "saved";
-    if (std::holds_alternative<textfile::Changed>(result))
-        return "changed";
-    const auto& failure = std::get<textfile::Failure>(result);
-    return "cause " + std::to_string(static_cast<int>(failure.cause)) + ", errno " +
-           std::to_string(failure.osError);
-}
-
-std::string Failed(Cause cause, int err) {
-    return Outcome(textfile::Failure{cause, err, {}, {}});
-}
 
 unsigned ModeOf(const fs::path& file) {
     struct stat st {};
@@ -337,39 +322,6 @@ TEST_F(SaveTest, RefusesToSaveOverWhatIsNoRegularFile) {
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"fifo", "folder"}));
 }
 
-TEST_F(SaveTest, AFullDiskLeavesTheOldFileWhole) {
-    if (!IsRoot() || !MountTmpfs("disk", "size=64k"))
-        GTEST_SKIP() << "a 64 KiB tmpfs needs root";
-    const fs::path disk = dir / "disk";
-    WriteBytes(disk / "memo.txt", "the old text");
-    // Fill what is left.
-    {
-        std::ofstream filler(disk / "filler", std::ios::binary);
-        const std::string block(4096, 'x');
-        while (filler.write(block.data(), block.size()))
-            ;
-    }
-    struct Case {
-        const char* name;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"a short text", "hello world"},
-        {"16 KB", std::string(16384, 'a')},
-        {"a text larger than the disk", std::string(100000, 'b')},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Outcome(Save(disk / "memo.txt", c.bytes)), Failed(Cause::DiskFull, ENOSPC));
-        EXPECT_EQ(ReadBytes(disk / "memo.txt"), "the old text");
-        EXPECT_EQ(Names(disk), (std::vector<std::string>{"filler", "memo.txt"}));
-    }
-    // With room again, the same save goes through.
-    fs::remove(disk / "filler");
-    EXPECT_EQ(Outcome(Save(disk / "memo.txt", "hello world")), "saved");
-    EXPECT_EQ(ReadBytes(disk / "memo.txt"), "hello world");
-}
-
 TEST_F(SaveTest, AWriteInPlaceThatFailsPutsTheOldBytesBack) {
     if (!IsRoot() || !MountTmpfs("disk", "size=64k"))
         GTEST_SKIP() << "a 64 KiB tmpfs needs root";
@@ -390,10 +342,8 @@ TEST_F(SaveTest, AWriteInPlaceThatFailsPutsTheOldBytesBack) {
         std::function<std::string()> save; // in a child
         std::string outcome;
     };
+    // A full disk alone is in FileModuleTest.cpp.
     const Case cases[] = {
-        {"a full disk",
-         [&] { return Outcome(Save(disk / "memo.txt", std::string(100000, 'n'), options)); },
-         Failed(Cause::DiskFull, ENOSPC)},
         {"a file size limit",
          [&] {
              std::signal(SIGXFSZ, SIG_IGN);
@@ -523,133 +473,6 @@ TEST_F(SaveTest, AReadOnlyFileSystemIsNoPlaceToWrite) {
     EXPECT_EQ(ReadBytes(ro / "memo.txt"), "kept");
 }
 
-TEST_F(SaveTest, AChangeByAnotherProgramIsNeverOverwrittenUnasked) {
-    struct Case {
-        const char* name;
-        // Changes folder/d/memo.txt as another program would; gives what must stay as it left
-        // them: each file's path and bytes.
-        std::function<std::vector<std::pair<fs::path, std::string>>(const fs::path& folder)> change;
-    };
-    const Case cases[] = {
-        {"appended a line",
-         [](const fs::path& folder) {
-             std::ofstream(folder / "d" / "memo.txt", std::ios::app) << "more\n";
-             return std::vector<std::pair<fs::path, std::string>>{
-                 {folder / "d" / "memo.txt", "mine\nmore\n"}};
-         }},
-        {"renamed a new file over it",
-         [](const fs::path& folder) {
-             WriteBytes(folder / "d" / "new", "theirs");
-             fs::rename(folder / "d" / "new", folder / "d" / "memo.txt");
-             return std::vector<std::pair<fs::path, std::string>>{
-                 {folder / "d" / "memo.txt", "theirs"}};
-         }},
-        {"put a link to another file in its place",
-         [](const fs::path& folder) {
-             WriteBytes(folder / "other.txt", "another file");
-             fs::remove(folder / "d" / "memo.txt");
-             fs::create_symlink(folder / "other.txt", folder / "d" / "memo.txt");
-             return std::vector<std::pair<fs::path, std::string>>{
-                 {folder / "other.txt", "another file"}};
-         }},
-        {"put a link to another folder in its folder's place",
-         [](const fs::path& folder) {
-             WriteBytes(folder / "e" / "memo.txt", "elsewhere");
-             fs::rename(folder / "d", folder / "d-old");
-             fs::create_directory_symlink(folder / "e", folder / "d");
-             return std::vector<std::pair<fs::path, std::string>>{
-                 {folder / "e" / "memo.txt", "elsewhere"},
-                 {folder / "d-old" / "memo.txt", "mine\n"}};
-         }},
-        {"saved it from another editor",
-         [](const fs::path& folder) {
-             textfile::Save((folder / "d" / "memo.txt").string(), "the other editor's");
-             return std::vector<std::pair<fs::path, std::string>>{
-                 {folder / "d" / "memo.txt", "the other editor's"}};
-         }},
-        {"appended to a file with two links",
-         [](const fs::path& folder) {
-             fs::create_hard_link(folder / "d" / "memo.txt", folder / "link.txt");
-             std::ofstream(folder / "link.txt", std::ios::app) << "more\n";
-             return std::vector<std::pair<fs::path, std::string>>{
-                 {folder / "d" / "memo.txt", "mine\nmore\n"}};
-         }},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path folder = dir / ("case" + std::to_string(++n));
-        const fs::path file = folder / "d" / "memo.txt";
-        WriteBytes(file, "mine\n");
-        auto opened = textfile::Reader::Open(file.string());
-        const textfile::Identity read = std::get<textfile::Reader>(opened).FileIdentity();
-        std::get<textfile::Reader>(opened).Close();
-        const auto kept = c.change(folder);
-        textfile::SaveOptions options = InPlaceCopies();
-        options.expected = &read;
-        EXPECT_EQ(Outcome(Save(file, "the editor's", options)), "changed");
-        for (const auto& [path, bytes] : kept)
-            EXPECT_EQ(ReadBytes(path), bytes) << path;
-        // Told to, it replaces what is there now.
-        options.expected = nullptr;
-        EXPECT_EQ(Outcome(Save(file, "the editor's", options)), "saved");
-        EXPECT_EQ(ReadBytes(file), "the editor's");
-    }
-
-    // What a save gives is what the next one finds; a file that is gone is saved anew.
-    const fs::path file = dir / "memo.txt";
-    WriteBytes(file, "mine");
-    textfile::SaveOptions options;
-    const auto first = Save(file, "one");
-    ASSERT_EQ(Outcome(first), "saved");
-    EXPECT_EQ(std::get<textfile::Identity>(first), textfile::IdentityOf(file.string()));
-    options.expected = &std::get<textfile::Identity>(first);
-    EXPECT_EQ(Outcome(Save(file, "two", options)), "saved");
-    fs::remove(file);
-    EXPECT_EQ(Outcome(Save(file, "three", options)), "saved");
-    EXPECT_EQ(ReadBytes(file), "three");
-}
-
-} // namespace
-TEST_F(SaveTest, AReplacementInPiecesTakesThePlaceOnlyAtCommit) {
-    WriteBytes(dir / "out.pdf", "the old file");
-    {
-        auto begun = textfile::Replacement::Begin((dir / "out.pdf").string());
-        auto& replacement = std::get<textfile::Replacement>(begun);
-        EXPECT_EQ(replacement.Write("one, "), std::nullopt);
-        EXPECT_EQ(replacement.Write("two"), std::nullopt);
-        EXPECT_EQ(ReadBytes(dir / "out.pdf"), "the old file");
-        // Given up: nothing changes.
-    }
-    EXPECT_EQ(ReadBytes(dir / "out.pdf"), "the old file");
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{"out.pdf"}));
-
-    auto begun = textfile::Replacement::Begin((dir / "new.pdf").string());
-    auto& replacement = std::get<textfile::Replacement>(begun);
-    EXPECT_EQ(replacement.Write("one, "), std::nullopt);
-    EXPECT_EQ(replacement.Write("two"), std::nullopt);
-    EXPECT_FALSE(fs::exists(dir / "new.pdf"));
-    EXPECT_EQ(replacement.Commit(), std::nullopt);
-    EXPECT_EQ(ReadBytes(dir / "new.pdf"), "one, two");
-}
-
-TEST_F(SaveTest, AFullDiskFailsEveryPieceAfterItAndTheCommit) {
-    if (!IsRoot() || !MountTmpfs("disk", "size=16k"))
-        GTEST_SKIP() << "a 16 KiB tmpfs needs root";
-    const fs::path disk = dir / "disk";
-    auto begun = textfile::Replacement::Begin((disk / "out.pdf").string());
-    auto& replacement = std::get<textfile::Replacement>(begun);
-    std::optional<textfile::Failure> failure;
-    for (int i = 0; i < 16 && !failure; ++i)
-        failure = replacement.Write(std::string(4096, 'p'));
-    ASSERT_NE(failure, std::nullopt);
-    EXPECT_EQ(failure->cause, Cause::DiskFull);
-    // Room again does not mend a file with a hole in it.
-    EXPECT_EQ(replacement.Write("x")->cause, Cause::DiskFull);
-    EXPECT_EQ(replacement.Commit()->cause, Cause::DiskFull);
-    EXPECT_TRUE(Names(disk).empty());
-}
-
 TEST_F(SaveTest, AScratchFileReadsBackWhatWasWrittenAndHasNoName) {
     std::string written;
     {
@@ -674,3 +497,5 @@ TEST_F(SaveTest, AScratchFileReadsBackWhatWasWrittenAndHasNoName) {
         std::get<textfile::Failure>(textfile::ScratchFile::Create((dir / "gone").string())).cause,
         Cause::NotFound);
 }
+
+} // namespace

@@ -1,4 +1,5 @@
-// Reading a document's file on real file systems, the causes of failures, and what names a file.
+// Reading a document's file on the file systems of Linux, the causes of failures, and what names a
+// file. What the Windows realisation does alike is in FileModuleTest.cpp.
 
 #include <gtest/gtest.h>
 
@@ -21,54 +22,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "FileOutcomes.h"
 #include "FileTesting.h"
 #include "platform/file/TextFile.h"
 #include "tests/support/Files.h"
 
+using file_outcomes::CauseOf;
+using file_outcomes::Load;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 using textfile::Cause;
 
 namespace {
 
-std::variant<std::string, textfile::Failure> Load(const fs::path& path) {
-    auto opened = textfile::Reader::Open(path.string());
-    if (auto* failure = std::get_if<textfile::Failure>(&opened))
-        return *failure;
-    auto& reader = std::get<textfile::Reader>(opened);
-    std::string bytes(reader.Length(), '\0');
-    auto read = reader.Read(bytes.data(), bytes.size());
-    if (auto* failure = std::get_if<textfile::Failure>(&read))
-        return *failure;
-    bytes.resize(std::get<std::size_t>(read));
-    return bytes;
-}
-
-Cause CauseOf(const std::variant<std::string, textfile::Failure>& result) {
-    const auto* failure = std::get_if<textfile::Failure>(&result);
-    return failure ? failure->cause : Cause::Generic;
-}
-
 using TextFileTest = FileTest;
-
-TEST_F(TextFileTest, ReadsEveryByteAsItStands) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"empty", ""},
-        {"byte-order mark", "\xEF\xBB\xBFtext"},
-        {"lone LF and CR", "a\nb\rc\r\n"},
-        {"bytes that are no code page 932", "\x82\x80\xFD\xFE\xFF\x81"},
-        {"a zero byte is a byte here", std::string("abcde\0fgh", 9)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteBytes(dir / "f", c.bytes);
-        EXPECT_EQ(std::get<std::string>(Load(dir / "f")), c.bytes);
-    }
-}
 
 TEST_F(TextFileTest, ReadsTheLengthTheFileHadWhenOpened) {
     WriteBytes(dir / "f", "12345");
@@ -81,7 +48,6 @@ TEST_F(TextFileTest, ReadsTheLengthTheFileHadWhenOpened) {
 }
 
 TEST_F(TextFileTest, RefusesWhatIsNoRegularFileWithoutBlocking) {
-    fs::create_directory(dir / "folder");
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -90,7 +56,6 @@ TEST_F(TextFileTest, RefusesWhatIsNoRegularFileWithoutBlocking) {
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     fs::create_symlink("/dev/zero", dir / "zero-link");
-    WriteBytes(dir / "plain", "x");
 
     struct Case {
         const char* name;
@@ -98,16 +63,12 @@ TEST_F(TextFileTest, RefusesWhatIsNoRegularFileWithoutBlocking) {
         Cause cause;
     };
     const Case cases[] = {
-        {"folder", dir / "folder", Cause::InvalidFile},
         {"FIFO without a writer", dir / "fifo", Cause::InvalidFile},
         {"socket", dir / "socket", Cause::InvalidFile},
         {"/dev/zero", "/dev/zero", Cause::InvalidFile},
         {"/dev/tty", "/dev/tty", Cause::InvalidFile},
         {"a link to /dev/zero", dir / "zero-link", Cause::InvalidFile},
-        {"missing", dir / "missing", Cause::NotFound},
         {"missing folder", dir / "no" / "file", Cause::NotFound},
-        {"a file taken for a folder", dir / "plain" / "x", Cause::BadPath},
-        {"empty path", "", Cause::NotFound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +137,7 @@ TEST(TextFileErrors, EveryErrnoHasItsCause) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.err);
-        EXPECT_EQ(textfile::CauseOfErrno(c.err), c.cause);
+        EXPECT_EQ(textfile::CauseOfSystemError(c.err), c.cause);
     }
 }
 
@@ -184,21 +145,15 @@ TEST_F(TextFileTest, SameFileIsTheSameInodeNotTheSameSpelling) {
     WriteBytes(dir / "memo", "a");
     WriteBytes(dir / "Memo", "b");
     fs::create_symlink("memo", dir / "link");
-    fs::create_hard_link(dir / "memo", dir / "hard");
     struct Case {
         const char* name;
         fs::path a, b;
         bool same;
     };
     const Case cases[] = {
-        {"itself", dir / "memo", dir / "memo", true},
         {"through a link", dir / "link", dir / "memo", true},
-        {"a hard link", dir / "hard", dir / "memo", true},
-        {"another spelling of the path", dir / "." / "memo", dir / "memo", true},
         {"a name differing only in case", dir / "Memo", dir / "memo", false},
-        {"a file that is gone, by its path", dir / "gone", dir / "." / "gone", true},
-        {"two files that are gone", dir / "gone", dir / "gone2", false},
-        {"one there, one gone", dir / "memo", dir / "gone", false},
+        {"a file that is gone, by a name differing in case", dir / "gone", dir / "Gone", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 // The application object: start-up, the message loop, command routing's last stop, the profile
 // store, the document template, the command line and the dialog service.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -70,6 +71,9 @@ public:
     // A message box captioned with the application name; while start-up prints from the
     // command line, also one line on stderr, for a shell that may have no window to show.
     int ShowMessage(std::string_view text, UINT nType, std::string_view fileName = {});
+    // A brush of the system colour nIndex (COLOR_*), following the palette; alive as long as the
+    // application object.
+    HBRUSH SysColorBrush(int nIndex);
     // The layer's side of the running application; for the layer only.
     platform::native::AppServices* LayerServices() const { return m_pServices.get(); }
 
@@ -112,6 +116,7 @@ private:
     DialogResponder* m_pDialogs = nullptr;
     std::unique_ptr<platform::native::AppServices> m_pServices;
     std::vector<std::string> m_recentFiles;
+    std::array<HBRUSH__, 32> m_brushes{};
     UINT m_nMaxMRU = 0;
     int m_nPreviewPages = 0;
     bool m_bStdProfileLoaded = false; // written back at ExitInstance

@@ -86,14 +86,6 @@ AppServices::~AppServices() {
     }
 }
 
-HBRUSH AppServices::SysColorBrush(int nIndex) {
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_brushes.size()))
-        nIndex = COLOR_BTNFACE;
-    HBRUSH__& brush = m_brushes[static_cast<std::size_t>(nIndex)];
-    brush.colour = GetSysColor(nIndex); // follows the palette
-    return &brush;
-}
-
 bool AppServices::StartDesktopServices() {
     if (m_failDesktopServices)
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 // What the layer keeps while a desktop application runs: the input filter, the idle hook, the
-// system-colour brushes, the lock-key state, the count of posted messages in flight, and the end
+// lock-key state, the count of posted messages in flight, and the end
 // of the run when it cannot ask (a signal, the desktop session, a lost display), Qt's own texts in
 // Japanese, and the status bar's notes. One object per running CWinApp, created with the
 // QApplication (AfxWinMain or a test session).
@@ -35,9 +35,6 @@ public:
     AppServices& operator=(const AppServices&) = delete;
 
     CWinApp& App() const { return m_app; }
-
-    // A brush of the system colour nIndex, alive as long as these services.
-    HBRUSH SysColorBrush(int nIndex);
 
     // Messages posted and not yet handled or dropped.
     std::shared_ptr<std::atomic<int>> PostedCounter() const { return m_posted; }
@@ -95,7 +92,6 @@ private:
     std::unique_ptr<QObject> m_sessionFilter;
     std::unique_ptr<QTranslator> m_qtTexts;
     QMetaObject::Connection m_idle;
-    std::array<HBRUSH__, 32> m_brushes{};
     std::shared_ptr<std::atomic<int>> m_posted = std::make_shared<std::atomic<int>>(0);
     bool m_failDesktopServices = false;
     bool m_desktopStarted = false;

@@ -15,6 +15,7 @@
 #include "platform/Clipboard.h"
 #include "platform/qt/controls/EditControl.h"
 #include "platform/qt/input/Keys.h"
+#include "platform/qt/window/QtText.h"
 
 namespace platform::native {
 
@@ -34,9 +35,7 @@ void PlaceCaret(EditWidget& w, int offset) {
 
 bool IsClipboardText(const QString& text) {
     const std::optional<std::u16string> clip = GetClipboardText();
-    return clip && !clip->empty() &&
-           *clip == std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                        static_cast<std::size_t>(text.size()));
+    return clip && !clip->empty() && *clip == ToUtf16(text);
 }
 
 // At the caret. The messages may destroy the window, and this interface with it.

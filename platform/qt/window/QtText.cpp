@@ -6,10 +6,17 @@
 
 namespace platform::native {
 
-QString ToQString(std::string_view bytes) {
-    const std::u16string text = cp932::Decode(bytes);
+QString FromUtf16(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()),
                    static_cast<qsizetype>(text.size()));
+}
+
+std::u16string ToUtf16(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+QString ToQString(std::string_view bytes) {
+    return FromUtf16(cp932::Decode(bytes));
 }
 
 QString FromPath(std::string_view path) {
@@ -28,8 +35,7 @@ QString ToQStringWithPath(std::string_view bytes, std::string_view path) {
 }
 
 CString FromQString(const QString& text) {
-    return CString(cp932::Encode(
-        {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())}));
+    return CString(cp932::Encode(ToUtf16(text)));
 }
 
 QColor ToQColor(COLORREF c) {

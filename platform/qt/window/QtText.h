@@ -2,6 +2,7 @@
 // Texts and colours at the Qt boundary: code page 932 bytes to and from Qt text (lossless, see
 // Cp932.h), COLORREF to and from QColor. Nothing else converts.
 
+#include <string>
 #include <string_view>
 
 #include <QColor>
@@ -14,6 +15,9 @@ namespace platform::native {
 
 QString ToQString(std::string_view bytes);
 CString FromQString(const QString& text);
+// The same UTF-16 text.
+QString FromUtf16(std::u16string_view text);
+std::u16string ToUtf16(const QString& text);
 
 // A path in the system's own bytes, and back; never through code page 932.
 QString FromPath(std::string_view path);

@@ -48,7 +48,6 @@ public:
     void RunIdle();
     void FrameCreated(FrameNative* frame);
     void FrameDestroyed(FrameNative* frame);
-    const std::vector<FrameNative*>& Frames() const { return m_frames; }
 
     // The printer Print Setup chose; it holds for the run and is not stored.
     std::shared_ptr<Printer>& RunPrinter() { return m_printer; }

@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "platform/CommandUI.h"
 #include "platform/WinApp.h"
 #include "platform/qt/app/AppServices.h"
 #include "platform/qt/bars/RecentFileMenu.h"
 #include "platform/qt/bars/StatusBarNative.h"
 #include "platform/qt/bars/ToolBarNative.h"
-#include "platform/qt/window/CommandUI.h"
 #include "platform/qt/window/QtText.h"
 #include "platform/qt/window/RunningResources.h"
 

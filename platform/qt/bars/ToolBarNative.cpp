@@ -4,10 +4,10 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include "platform/CommandUI.h"
 #include "platform/FrameWnd.h"
 #include "platform/qt/bars/BarClient.h"
 #include "platform/qt/bars/FrameNative.h"
-#include "platform/qt/window/CommandUI.h"
 #include "platform/qt/window/QtText.h"
 #include "platform/qt/window/RunningResources.h"
 

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "platform/Controls.h"
+#include "platform/DialogUnits.h"
 #include "platform/qt/controls/StaticNative.h"
-#include "platform/qt/dialogs/DialogUnits.h"
 #include "platform/qt/window/Icons.h"
 #include "platform/qt/window/RunningResources.h"
 #include "platform/text/Cp932.h"

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPointer>
 
+#include "platform/CommandUI.h"
 #include "platform/Controls.h"
 #include "platform/DialogBar.h"
 #include "platform/FrameWnd.h"
@@ -24,7 +25,6 @@
 #include "platform/qt/input/InputFilter.h"
 #include "platform/qt/input/Keys.h"
 #include "platform/qt/input/LockKeys.h"
-#include "platform/qt/window/CommandUI.h"
 #include "platform/qt/window/NativeWindow.h"
 
 namespace platform::native {

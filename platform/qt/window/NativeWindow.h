@@ -66,11 +66,9 @@ public:
     bool DeliverCurrentKeyEvent();
 
     UINT Style() const { return m_style; }
-    UINT ExStyle() const { return m_exStyle; }
     UINT Id() const { return m_id; }
-    void SetStyles(UINT style, UINT exStyle, UINT id) {
+    void SetStyles(UINT style, UINT id) {
         m_style = style;
-        m_exStyle = exStyle;
         m_id = id;
     }
 
@@ -91,7 +89,6 @@ private:
     QKeyEvent* m_keyEvent = nullptr;
     QObject* m_keyReceiver = nullptr;
     UINT m_style = 0;
-    UINT m_exStyle = 0;
     UINT m_id = 0;
     CString m_text;
     CWnd* m_parent = nullptr;

@@ -69,7 +69,7 @@ BOOL CWnd::CreateEx(UINT dwExStyle, std::string_view className, std::string_view
     auto native = factory(*this, cs, parentWidget);
     if (!native || !native->Widget())
         return FALSE;
-    native->SetStyles(cs.style, cs.dwExStyle, cs.id);
+    native->SetStyles(cs.style, cs.id);
     native->SetParent(cs.hwndParent);
     AttachNative(std::move(native));
     if (cs.hwndParent && !(cs.style & WS_VISIBLE))

@@ -6,7 +6,6 @@
 #include "platform/Print.h"
 #include "platform/PrintLayout.h"
 #include "platform/WinApp.h"
-#include "platform/qt/controls/EditControl.h"
 
 #include <new>
 
@@ -18,10 +17,6 @@ static_assert(kEditViewStyle == 0x50B001C4);
 
 // One tab stop every 8 average character widths.
 constexpr int kTabStop = 32;
-
-const platform::native::EditControl* EditOf(const CWnd& wnd) {
-    return dynamic_cast<const platform::native::EditControl*>(wnd.Native());
-}
 
 } // namespace
 
@@ -78,13 +73,12 @@ int CEditView::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 UINT CEditView::GetBufferLength() const {
-    const auto* edit = EditOf(*this);
-    return edit ? static_cast<UINT>(edit->ByteLength()) : 0;
+    // The edit control keeps the count; the view only asks it.
+    return static_cast<UINT>(const_cast<CEditView*>(this)->SendMessage(WM_GETTEXTLENGTH));
 }
 
 CString CEditView::GetText() const {
-    const auto* edit = EditOf(*this);
-    return edit ? CString(edit->Bytes()) : CString();
+    return GetWindowText();
 }
 
 void CEditView::SetText(std::string_view bytes) {

@@ -1,6 +1,6 @@
-#include "platform/qt/window/CommandUI.h"
+#include "platform/CommandUI.h"
 
-namespace platform::native {
+namespace platform {
 
 namespace {
 
@@ -33,4 +33,4 @@ bool ExecuteCommand(CWnd& frame, UINT nID) {
     return true;
 }
 
-} // namespace platform::native
+} // namespace platform

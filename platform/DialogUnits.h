@@ -1,12 +1,12 @@
 #pragma once
 // Dialog template units to pixels, from the dialog font's base units: the average width of its
-// Latin letters and its height. No Qt here, so the arithmetic can be tested on its own.
+// Latin letters and its height.
 
 #include <cstdint>
 
 #include "platform/Wnd.h"
 
-namespace platform::native {
+namespace platform {
 
 struct DialogBaseUnits {
     int x = 0; // average character width in pixels
@@ -38,4 +38,4 @@ constexpr CRect DialogUnitsToPixels(int x, int y, int cx, int cy, DialogBaseUnit
     return {left, top, left + MulDiv(cx, base.x, 4), top + MulDiv(cy, base.y, 8)};
 }
 
-} // namespace platform::native
+} // namespace platform

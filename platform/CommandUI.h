@@ -4,7 +4,7 @@
 
 #include "platform/Wnd.h"
 
-namespace platform::native {
+namespace platform {
 
 // A command that no update handler answers is enabled exactly when some target has a handler
 // for it.
@@ -17,4 +17,4 @@ CommandUIState QueryCommandUI(CCmdTarget& target, UINT nID);
 // Asks the update handlers, then sends WM_COMMAND to frame when the command is enabled.
 bool ExecuteCommand(CWnd& frame, UINT nID);
 
-} // namespace platform::native
+} // namespace platform

@@ -14,7 +14,7 @@
 #include "platform/PrintLayout.h"
 #include "platform/qt/print/PrintFont.h"
 #include "platform/qt/print/PrintNative.h"
-#include "platform/qt/print/Printer.h"
+#include "platform/qt/print/QtPrinter.h"
 #include "platform/qt/window/QtText.h"
 
 int main(int argc, char** argv) {

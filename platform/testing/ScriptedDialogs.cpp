@@ -78,8 +78,7 @@ int ScriptedDialogs::PrintDialog(platform::native::Printer& printer, bool bSetup
     if (answer != IDOK)
         return answer;
     if (!bSetup) {
-        printer.Device().setCopyCount(copies);
-        printer.Device().setCollateCopies(collate);
+        printer.SetCopies(copies, collate);
     }
     if (!printTo.empty()) {
         const QString target = QString::fromStdString(printTo.front());

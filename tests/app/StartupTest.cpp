@@ -3,6 +3,7 @@
 #include "tests/support/AppTest.h"
 
 #include "platform/RecoveryFile.h"
+#include "platform/profile/Hive.h"
 #include "tests/support/Files.h"
 #include "tests/support/Tmpfs.h"
 
@@ -81,6 +82,54 @@ TEST(Startup, TheModeComesBackAtTheNextStart) {
     EXPECT_TRUE(IsStopMode(theApp.m_strLimitMode.View()));
     second.Close();
     std::filesystem::remove_all(home);
+}
+
+// A first start writes nothing until it ends; then the keys its reads left behind are there, with
+// the settings, in one file.
+TEST(Startup, AFirstStartWritesTheSettingsFileOnlyAsItEnds) {
+    auto home = FreshConfigHome();
+    const std::filesystem::path hive = home / "ranvel" / "user.hive";
+    TestSession session(AppResources(), home);
+    ASSERT_TRUE(session.Start());
+    EXPECT_FALSE(std::filesystem::exists(hive));
+    session.Close();
+    auto parsed = profile::Hive::Parse(testing_support::ReadBytes(hive));
+    ASSERT_TRUE(parsed.hive);
+    const std::string app =
+        "software\\" + std::string(kRegistryKey) + "\\" + std::string("カウンテラ"_sj);
+    for (const char* section : {"Recent File List", "Settings", "Setting"})
+        EXPECT_NE(parsed.hive->Root().Open(app + "\\" + section), nullptr) << section;
+    std::filesystem::remove_all(home);
+}
+
+// Qt's print support is in a module of its own, loaded when a printer is first needed.
+TEST(Startup, PrintingIsLoadedWhenFirstUsed) {
+    const auto loaded = [] {
+        std::ifstream maps("/proc/self/maps");
+        const std::string text{std::istreambuf_iterator<char>(maps), {}};
+        return text.find("libQt6PrintSupport") != std::string::npos;
+    };
+    TestSession session(AppResources());
+    ASSERT_TRUE(session.Start());
+    EXPECT_FALSE(loaded());
+    session.Dialogs().answers.push_back(IDCANCEL);
+    ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_PRINT_SETUP));
+    EXPECT_EQ(session.Dialogs().asked.back().kind, ScriptedDialogs::Kind::PrintSetup);
+    EXPECT_TRUE(loaded());
+}
+
+// A broken installation: no print module where the program looks for it.
+TEST(Startup, WithoutItsPrintModuleTheEditorSaysPrintingCannotStart) {
+    TestSession session(AppResources());
+    session.UsePrintModule("/nonexistent/ranvel-print.so");
+    ASSERT_TRUE(session.Start());
+    for (const UINT command : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP}) {
+        session.Dialogs().asked.clear();
+        session.Dialogs().answers.push_back(IDOK);
+        ASSERT_TRUE(session.ChooseMenuItem(command));
+        ASSERT_EQ(session.Dialogs().asked.size(), 1u) << command;
+        EXPECT_EQ(session.Dialogs().asked[0].text, "Could not start print job.") << command;
+    }
 }
 
 TEST(Startup, FailingDesktopServicesShowTheStartupMessageAndEnd) {

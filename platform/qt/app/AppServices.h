@@ -51,6 +51,9 @@ public:
 
     // The printer Print Setup chose; it holds for the run and is not stored.
     std::shared_ptr<Printer>& RunPrinter() { return m_printer; }
+    // Where the print module is, when not in its usual places (a test session's build folder).
+    const std::string& PrintModule() const { return m_printModule; }
+    void SetPrintModule(std::string path) { m_printModule = std::move(path); }
 
     // Lock keys as the status bar shows them; refreshed at idle after keyboard activity.
     LockKeys CurrentLockKeys() const { return m_locks; }
@@ -100,6 +103,7 @@ private:
     bool m_locksDirty = true;
     bool m_inIdle = false;
     std::shared_ptr<Printer> m_printer;
+    std::string m_printModule;
     bool m_ending = false;
     bool m_displayLost = false;
     std::size_t m_replaced = 0; // characters of the current event that entered as "?"

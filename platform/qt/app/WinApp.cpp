@@ -129,6 +129,8 @@ void CWinApp::BeginSession(const res::ResourceSet& resources, std::vector<std::s
 void CWinApp::EndSession() {
     // The templates own document, frame and view; their windows go before the services.
     m_templates.clear();
+    // The keys the run's reads created, unless a write has taken them already.
+    m_pProfile->Flush();
     m_pMainWnd = nullptr;
     m_pRealDialogs.reset();
     m_recentFiles.clear();
@@ -161,7 +163,10 @@ int CWinApp::ShowMessage(std::string_view text, UINT nType, std::string_view fil
 
 void CWinApp::OnFilePrintSetup() {
     // The choice holds for the run's printer and is not stored.
-    Dialogs().PrintDialog(*RunPrinter(), true);
+    if (const auto printer = RunPrinter())
+        Dialogs().PrintDialog(*printer, true);
+    else
+        AfxMessageBox(AFX_IDS_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---- Start-up

@@ -53,12 +53,23 @@ int CharacterBoundary(const QTextDocument& doc, int position) {
     return position;
 }
 
-void SnapToCharacters(QTextCursor& c) {
+// A text as the document holds it: a line break (LF, as decoded) is a block break.
+QString AsHeld(QString text) {
+    text.replace(u'\n', QChar::ParagraphSeparator);
+    return text;
+}
+
+// Moves both ends of the selection to character boundaries; false when they were on them, as
+// they nearly always are (setting a position lays its line out again).
+bool SnapToCharacters(QTextCursor& c) {
     const QTextDocument& doc = *c.document();
     const int anchor = CharacterBoundary(doc, c.anchor());
     const int position = CharacterBoundary(doc, c.position());
+    if (anchor == c.anchor() && position == c.position())
+        return false;
     c.setPosition(anchor);
     c.setPosition(position, QTextCursor::KeepAnchor);
+    return true;
 }
 
 // See HasRunTooLongToWrapAtWords.
@@ -372,33 +383,42 @@ void EditControl::MeasureChange(int position, int charsAdded) {
         MeasureAllBlocks();
         return;
     }
+    // The total follows every length that goes or changes, so it is always their sum.
     const auto at = m_blockBytes.begin() + from;
-    if (added > 0)
+    if (added > 0) {
         m_blockBytes.insert(at, static_cast<std::size_t>(added), 0);
-    else if (added < 0)
+    } else if (added < 0) {
+        for (auto gone = at; gone != at - added; ++gone)
+            m_totalBytes -= *gone;
         m_blockBytes.erase(at, at - added);
+    }
     QTextBlock b = first;
-    for (auto i = from; i <= to && b.isValid(); ++i, b = b.next())
-        m_blockBytes[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(BlockLength(b));
+    for (auto i = from; i <= to && b.isValid(); ++i, b = b.next()) {
+        std::uint32_t& bytes = m_blockBytes[static_cast<std::size_t>(i)];
+        m_totalBytes -= bytes;
+        bytes = static_cast<std::uint32_t>(BlockLength(b));
+        m_totalBytes += bytes;
+    }
 }
 
 void EditControl::MeasureAllBlocks() {
     const QTextDocument& doc = *m_widget->document();
     m_blockBytes.clear();
     m_blockBytes.reserve(static_cast<std::size_t>(doc.blockCount()));
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    m_totalBytes = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         m_blockBytes.push_back(static_cast<std::uint32_t>(BlockLength(b)));
+        m_totalBytes += m_blockBytes.back();
+    }
 }
 
 std::size_t EditControl::ByteLength() const {
     const QTextDocument& doc = *m_widget->document();
     const auto blocks = static_cast<std::size_t>(doc.blockCount());
-    std::size_t n = 0;
-    if (m_blockBytes.size() == blocks) [[likely]] {
-        for (const std::uint32_t bytes : m_blockBytes)
-            n += bytes;
-    } else {
+    std::size_t n = m_totalBytes;
+    if (m_blockBytes.size() != blocks) [[unlikely]] {
         // Never expected: a change the document did not report. Measure, do not guess.
+        n = 0;
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
             n += BlockLength(b);
     }
@@ -436,10 +456,7 @@ void EditControl::Replace(QTextCursor& c, const QString& removed, const QString&
         c.removeSelectedText();
     else
         c.insertText(text);
-    // As the text holds it: a line break (LF, as decoded) is a block break.
-    QString inserted = text;
-    inserted.replace(u'\n', QChar::ParagraphSeparator);
-    Record(position, removed, inserted, kind, selected);
+    Record(position, removed, AsHeld(text), kind, selected);
 }
 
 void EditControl::Record(int position, const QString& removed, const QString& inserted,
@@ -501,17 +518,28 @@ bool EditControl::Undo() {
 
 std::optional<std::size_t> EditControl::ReplaceSelection(std::u16string_view text, EditKind kind) {
     QTextCursor c = m_widget->textCursor();
-    SnapToCharacters(c);
-    const QString selected = c.selectedText();
+    const bool snapped = SnapToCharacters(c);
+    const bool hasSelection = c.hasSelection();
+    const QString selected = hasSelection ? c.selectedText() : QString();
     const std::size_t rest = ByteLength() - cp932::EncodedLength(View(selected));
     const std::size_t room = m_limit > rest ? m_limit - rest : 0;
     const bool wasEmpty = text.empty();
     text = text.substr(0, FittingPrefix(text, room));
     // Nothing of it fits: the selection stays, as with a refused keystroke.
-    if (text.empty() && (!wasEmpty || !c.hasSelection()))
+    if (text.empty() && (!wasEmpty || !hasSelection))
         return std::nullopt;
-    Replace(c, selected, ToQt(text), kind, c.hasSelection());
-    m_widget->setTextCursor(c);
+    if (text.empty()) {
+        Replace(c, selected, QString(), kind, hasSelection);
+        m_widget->setTextCursor(c);
+    } else {
+        if (snapped)
+            m_widget->setTextCursor(c);
+        const QString inserted = ToQt(text);
+        const int position = c.selectionStart();
+        // Through the widget's own cursor, which then stands after the text, as typing leaves it.
+        m_widget->insertPlainText(inserted);
+        Record(position, selected, AsHeld(inserted), kind, hasSelection);
+    }
     m_widget->ensureCursorVisible();
     return text.size();
 }

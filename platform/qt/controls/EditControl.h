@@ -93,8 +93,8 @@ public:
     void SetText(std::string_view bytes) override { SetBytes(bytes); }
     CString Text() const override { return CString(Bytes()); }
 
-    // Bytes of the text: one pass over the byte lengths of its blocks, which every change of the
-    // text brings up to date.
+    // Bytes of the text: the total of the byte lengths of its blocks, which every change of the
+    // text brings up to date by what it changed.
     std::size_t ByteLength() const;
     bool CanUndo() const { return m_undo.has_value(); }
     std::string Bytes() const;
@@ -151,6 +151,7 @@ private:
     QPointer<EditWidget> m_widget;
     // The bytes of each block without its line break, in block order.
     std::vector<std::uint32_t> m_blockBytes{0};
+    std::size_t m_totalBytes = 0; // their sum
     std::size_t m_limit = 0x7FFF; // until EM_LIMITTEXT, as a new Windows edit control
     std::vector<int> m_tabStops{32};
     int m_depth = 0;

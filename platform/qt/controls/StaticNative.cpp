@@ -1,5 +1,6 @@
 #include "platform/qt/controls/StaticNative.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "platform/Gdi.h"
@@ -24,11 +25,15 @@ QString WithoutMnemonics(QString text) {
 
 class StaticWidget : public QLabel {
 public:
-    StaticWidget(StaticNative& native, QWidget* parent) : QLabel(parent), m_native(native) {}
+    StaticWidget(StaticNative& native, QWidget* parent) : QLabel(parent), m_native(native) {
+        // As a Windows static fills itself with its brush, every paint covers the whole control:
+        // nothing behind it is painted again when it changes.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     using QFrame::drawFrame;
 
 protected:
-    void paintEvent(QPaintEvent*) override { m_native.Paint(*this); }
+    void paintEvent(QPaintEvent* e) override { m_native.Paint(*this, e->rect()); }
 
 private:
     StaticNative& m_native;
@@ -59,8 +64,9 @@ void StaticNative::SetText(std::string_view bytes) {
     const QString text = ToQString(bytes);
     m_label->setText(text);
     m_label->setAccessibleName((m_style & SS_NOPREFIX) ? text : WithoutMnemonics(text));
-    // Also an unchanged text is drawn again, in the colours its parent gives now.
-    m_label->update();
+    // Also an unchanged text is drawn again, in the colours its parent gives now; the frame
+    // stays as it is.
+    m_label->update(m_label->contentsRect());
 }
 
 void StaticNative::SetIcon(const QPixmap& pixmap) {
@@ -68,7 +74,44 @@ void StaticNative::SetIcon(const QPixmap& pixmap) {
     m_label->update();
 }
 
-void StaticNative::Paint(StaticWidget& widget) {
+int StaticNative::TextFlags() const {
+    int flags = (m_style & SS_CENTERIMAGE) ? Qt::AlignVCenter | Qt::TextSingleLine
+                                           : Qt::AlignTop | Qt::TextWordWrap;
+    switch (m_style & SS_TYPEMASK) {
+    case SS_CENTER:
+        flags |= Qt::AlignHCenter;
+        break;
+    case SS_RIGHT:
+        flags |= Qt::AlignRight;
+        break;
+    default:
+        flags |= Qt::AlignLeft;
+        break;
+    }
+    return flags | ((m_style & SS_NOPREFIX) ? 0 : Qt::TextShowMnemonic);
+}
+
+const QStaticText* StaticNative::LaidOut(const QString& text, const QFont& font,
+                                         const QRect& area) {
+    // A mnemonic's underline needs the painter's own text drawing.
+    if (!(m_style & SS_NOPREFIX) && text.contains(u'&'))
+        return nullptr;
+    const bool wraps = !(m_style & SS_CENTERIMAGE);
+    const qreal width = wraps ? area.width() : -1;
+    if (m_laidOut.text() != text || m_laidOut.textWidth() != width || m_laidOutFont != font) {
+        QTextOption option(Qt::Alignment::fromInt(TextFlags() & Qt::AlignHorizontal_Mask));
+        option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        m_laidOut = QStaticText(wraps ? text : QString(text).replace(u'\n', u' '));
+        m_laidOut.setTextFormat(Qt::PlainText);
+        m_laidOut.setTextOption(option);
+        m_laidOut.setTextWidth(width);
+        m_laidOut.prepare(QTransform(), font);
+        m_laidOutFont = font;
+    }
+    return &m_laidOut;
+}
+
+void StaticNative::Paint(StaticWidget& widget, const QRect& dirty) {
     CDC dc;
     CtlColorParams params{&dc, &Owner(), CTLCOLOR_STATIC};
     HBRUSH brush = nullptr;
@@ -83,32 +126,42 @@ void StaticNative::Paint(StaticWidget& widget) {
 
     QPainter painter(&widget);
     const QRect area = widget.contentsRect();
-    painter.fillRect(area, ToQColor(brush->colour));
+    // A change of the text repaints the inside alone; the frame only when it is in the way.
+    const bool frame = widget.frameWidth() > 0 && !area.contains(dirty);
+    painter.fillRect(frame ? widget.rect() : area, ToQColor(brush->colour));
     if ((m_style & SS_TYPEMASK) == SS_ICON) {
         if (!m_icon.isNull())
             painter.drawPixmap(area.topLeft(), m_icon);
-    } else {
-        int flags = (m_style & SS_CENTERIMAGE) ? Qt::AlignVCenter | Qt::TextSingleLine
-                                               : Qt::AlignTop | Qt::TextWordWrap;
-        switch (m_style & SS_TYPEMASK) {
-        case SS_CENTER:
-            flags |= Qt::AlignHCenter;
-            break;
-        case SS_RIGHT:
-            flags |= Qt::AlignRight;
-            break;
-        default:
-            flags |= Qt::AlignLeft;
-            break;
-        }
-        flags |= (m_style & SS_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
-        const QString text = widget.text();
+    } else if (const QString text = widget.text(); !text.isEmpty()) {
+        const QColor background = ToQColor(dc.GetBkColor());
+        const bool ownBackground = dc.GetBkColor() != brush->colour;
         painter.setFont(widget.font());
-        painter.fillRect(painter.boundingRect(area, flags, text), ToQColor(dc.GetBkColor()));
         painter.setPen(ToQColor(dc.GetTextColor()));
-        painter.drawText(area, flags, text);
+        const int flags = TextFlags();
+        if (const QStaticText* laidOut = LaidOut(text, widget.font(), area)) {
+            const QSizeF size = laidOut->size();
+            // Wrapped text is aligned across the width by its layout.
+            qreal x = area.left();
+            if (m_style & SS_CENTERIMAGE) {
+                if (flags & Qt::AlignHCenter)
+                    x += (area.width() - size.width()) / 2;
+                else if (flags & Qt::AlignRight)
+                    x += area.width() - size.width();
+            }
+            const qreal y = (flags & Qt::AlignVCenter)
+                                ? area.top() + (area.height() - size.height()) / 2
+                                : area.top();
+            if (ownBackground)
+                painter.fillRect(QRectF(QPointF(x, y), size), background);
+            painter.drawStaticText(QPointF(x, y), *laidOut);
+        } else {
+            if (ownBackground)
+                painter.fillRect(painter.boundingRect(area, flags, text), background);
+            painter.drawText(area, flags, text);
+        }
     }
-    widget.drawFrame(&painter);
+    if (frame)
+        widget.drawFrame(&painter);
     m_last = {true, dc.GetTextColor(), dc.GetBkColor(), brush->colour};
 }
 

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QStaticText>
 
 #include "platform/qt/window/NativeWindow.h"
 
@@ -30,16 +31,23 @@ public:
     CString Text() const override { return m_bytes; }
     void SetIcon(const QPixmap& pixmap);
 
-    // Asks the parent for the colours (WM_CTLCOLOR) and draws; called at every paint.
-    void Paint(StaticWidget& widget);
+    // Asks the parent for the colours (WM_CTLCOLOR) and draws what is dirty; called at every
+    // paint.
+    void Paint(StaticWidget& widget, const QRect& dirty);
     const StaticPaint& LastPaint() const { return m_last; }
 
 private:
+    int TextFlags() const;
+    // The text laid out once for all its paints; null where the painter must draw it itself.
+    const QStaticText* LaidOut(const QString& text, const QFont& font, const QRect& area);
+
     QPointer<StaticWidget> m_label;
     CString m_bytes;
     UINT m_style;
     QPixmap m_icon;
     StaticPaint m_last;
+    QStaticText m_laidOut;
+    QFont m_laidOutFont;
 };
 
 std::unique_ptr<NativeWindow> CreateStaticControl(CWnd& owner, const CREATESTRUCT& cs,

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QProgressDialog>
 
 #include "platform/Dialog.h"
@@ -19,7 +18,6 @@
 #include "platform/qt/app/AppServices.h"
 #include "platform/qt/dialogs/DialogNative.h"
 #include "platform/qt/print/PreviewWindow.h"
-#include "platform/qt/print/PrintSetupDialog.h"
 #include "platform/qt/print/Printer.h"
 #include "platform/qt/window/QtText.h"
 #include "platform/qt/window/RunningResources.h"
@@ -32,6 +30,14 @@ namespace {
 bool RunIsEnding() {
     const AppServices* services = Services();
     return services && services->IsEnding();
+}
+
+// Print Setup's texts, from the layer's strings.
+PrintSetupTexts SetupTexts() {
+    const auto text = [](UINT nID) { return ToQString(AfxLoadString(nID).View()); };
+    return {text(IDS_LAYER_PRINT_SETUP), text(IDS_LAYER_PRINTER),    text(IDS_LAYER_PRINTER_NAME),
+            text(IDS_LAYER_PAPER),       text(IDS_LAYER_PAPER_SIZE), text(IDS_LAYER_ORIENTATION),
+            text(IDS_LAYER_PORTRAIT),    text(IDS_LAYER_LANDSCAPE)};
 }
 
 // No window can be seen: Qt's offscreen platform, as printing from a shell without a display has
@@ -176,18 +182,7 @@ public:
     int PrintDialog(Printer& printer, bool bSetup) override {
         if (NobodyAnswers())
             return IDCANCEL;
-        if (bSetup) {
-            PrintSetupDialog dialog(printer, MainWidget());
-            return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-        }
-        QPrintDialog dialog(&printer.Device(), MainWidget());
-        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                          QAbstractPrintDialog::PrintCollateCopies |
-                          QAbstractPrintDialog::PrintShowPageSize);
-        if (dialog.exec() != QDialog::Accepted)
-            return IDCANCEL;
-        printer.TakeDialogChoice();
-        return IDOK;
+        return printer.RunDialog(bSetup, SetupTexts(), MainWidget()) ? IDOK : IDCANCEL;
     }
 
     BOOL PrintProgress(std::string_view docName, UINT nPage, UINT nPages) override {

@@ -1,9 +1,7 @@
-// The PDF port's file through textfile::Replacement; a queue's job through libcups, created only
-// when the document is whole, its bytes streamed from the scratch file.
+// The PDF port's file through textfile::Replacement; a queue's job handed to the printer (libcups,
+// in the print module) only when the document is whole, its bytes streamed from the scratch file.
 
 #include "platform/qt/print/PrintOutput.h"
-
-#include <cups/cups.h>
 
 #include <QDir>
 
@@ -44,46 +42,16 @@ private:
     std::string m_path;
 };
 
-// A job on a CUPS queue: created once the document is whole, on a connection of its own so that
-// a document cut short is dropped with the connection instead of printed.
-bool Submit(const std::string& queue, const std::string& title,
-            const std::vector<std::pair<std::string, std::string>>& options,
-            textfile::ScratchFile& document) {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                30000, nullptr);
-    if (!http)
-        return false;
-    cups_option_t* cupsOptions = nullptr;
-    int count = 0;
-    for (const auto& [name, value] : options)
-        count = cupsAddOption(name.c_str(), value.c_str(), count, &cupsOptions);
-    const int job = cupsCreateJob(http, queue.c_str(), title.c_str(), count, cupsOptions);
-    cupsFreeOptions(count, cupsOptions);
-    bool sent = job > 0 && cupsStartDocument(http, queue.c_str(), job, title.c_str(),
-                                             CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
-    if (sent) {
-        const auto failure = document.ReadBack([&](std::string_view piece) {
-            sent = cupsWriteRequestData(http, piece.data(), piece.size()) == HTTP_STATUS_CONTINUE;
-            return sent;
-        });
-        sent = sent && !failure &&
-               cupsFinishDocument(http, queue.c_str()) <= IPP_STATUS_OK_CONFLICTING;
-    }
-    httpClose(http);
-    if (!sent && job > 0)
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), job, 0);
-    return sent;
-}
-
 class QueueOutput : public PrintOutput {
 public:
-    QueueOutput(textfile::ScratchFile file, std::string queue, std::string title,
-                std::vector<std::pair<std::string, std::string>> options)
-        : m_file(std::move(file)), m_queue(std::move(queue)), m_title(std::move(title)),
-          m_options(std::move(options)) {}
+    QueueOutput(textfile::ScratchFile file, const Printer& printer, std::string title)
+        : m_file(std::move(file)), m_printer(printer), m_title(std::move(title)) {}
 
     std::optional<JobFailure> Finish() override {
-        if (Flush() || !Submit(m_queue, m_title, m_options, m_file))
+        const auto readBack = [this](const std::function<bool(std::string_view)>& put) {
+            return !m_file.ReadBack(put);
+        };
+        if (Flush() || !m_printer.SendToQueue(m_title, readBack))
             return JobFailure{};
         return std::nullopt;
     }
@@ -97,9 +65,8 @@ protected:
 
 private:
     textfile::ScratchFile m_file;
-    std::string m_queue;
+    const Printer& m_printer;
     std::string m_title;
-    std::vector<std::pair<std::string, std::string>> m_options;
 };
 
 } // namespace
@@ -122,9 +89,7 @@ std::unique_ptr<PrintOutput> PrintOutput::Open(const Printer& printer, std::stri
     case Printer::Target::Queue: {
         auto created = textfile::ScratchFile::Create(ToPath(QDir::tempPath()));
         if (auto* file = std::get_if<textfile::ScratchFile>(&created))
-            output = std::make_unique<QueueOutput>(std::move(*file),
-                                                   printer.QueueName().toLocal8Bit().toStdString(),
-                                                   std::move(title), printer.QueueOptions());
+            output = std::make_unique<QueueOutput>(std::move(*file), printer, std::move(title));
         break;
     }
     }

@@ -8,10 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "platform/LayerStrings.h"
-#include "platform/WinApp.h"
-#include "platform/qt/print/Printer.h"
-#include "platform/qt/window/QtText.h"
+#include "platform/qt/print/QtPrinter.h"
 
 namespace platform::native {
 
@@ -23,15 +20,11 @@ constexpr QPageSize::PageSizeId kCommonSizes[] = {
     QPageSize::JisB5, QPageSize::Postcard, QPageSize::Letter, QPageSize::Legal,
 };
 
-QString Layer(UINT nID) {
-    return ToQString(AfxLoadString(nID).View());
-}
-
 } // namespace
 
-PrintSetupDialog::PrintSetupDialog(Printer& printer, QWidget* parent)
+PrintSetupDialog::PrintSetupDialog(Printer& printer, const PrintSetupTexts& texts, QWidget* parent)
     : QDialog(parent), m_printer(printer) {
-    setWindowTitle(Layer(IDS_LAYER_PRINT_SETUP));
+    setWindowTitle(texts.caption);
     m_queue = new QComboBox;
     m_queue->setObjectName(QStringLiteral("printer"));
     const QString current = printer.QueueName();
@@ -44,22 +37,22 @@ PrintSetupDialog::PrintSetupDialog(Printer& printer, QWidget* parent)
     m_queue->setEnabled(m_queue->count() > 0);
     m_paper = new QComboBox;
     m_paper->setObjectName(QStringLiteral("paper"));
-    m_portrait = new QRadioButton(Layer(IDS_LAYER_PORTRAIT));
+    m_portrait = new QRadioButton(texts.portrait);
     m_portrait->setObjectName(QStringLiteral("portrait"));
-    m_landscape = new QRadioButton(Layer(IDS_LAYER_LANDSCAPE));
+    m_landscape = new QRadioButton(texts.landscape);
     m_landscape->setObjectName(QStringLiteral("landscape"));
     const QPageLayout layout = printer.JobLayout();
     (layout.orientation() == QPageLayout::Landscape ? m_landscape : m_portrait)->setChecked(true);
     FillPaper(layout.pageSize());
     connect(m_queue, &QComboBox::currentIndexChanged, this, [this] { FillPaper({}); });
 
-    auto* printerBox = new QGroupBox(Layer(IDS_LAYER_PRINTER));
+    auto* printerBox = new QGroupBox(texts.printer);
     auto* printerForm = new QFormLayout(printerBox);
-    printerForm->addRow(Layer(IDS_LAYER_PRINTER_NAME), m_queue);
-    auto* paperBox = new QGroupBox(Layer(IDS_LAYER_PAPER));
+    printerForm->addRow(texts.name, m_queue);
+    auto* paperBox = new QGroupBox(texts.paper);
     auto* paperForm = new QFormLayout(paperBox);
-    paperForm->addRow(Layer(IDS_LAYER_PAPER_SIZE), m_paper);
-    auto* orientationBox = new QGroupBox(Layer(IDS_LAYER_ORIENTATION));
+    paperForm->addRow(texts.size, m_paper);
+    auto* orientationBox = new QGroupBox(texts.orientation);
     auto* orientation = new QVBoxLayout(orientationBox);
     orientation->addWidget(m_portrait);
     orientation->addWidget(m_landscape);

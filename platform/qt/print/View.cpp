@@ -41,15 +41,16 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
         return TRUE;
     }
     pInfo->m_pPrinter = RunPrinter();
-    QPrinter& printer = pInfo->m_pPrinter->Device();
+    if (!pInfo->m_pPrinter)
+        return TRUE;
+    Printer& printer = *pInfo->m_pPrinter;
     // Each job starts with all its pages.
-    printer.setPrintRange(QPrinter::AllPages);
-    printer.setFromTo(0, 0);
-    if (app->Dialogs().PrintDialog(*pInfo->m_pPrinter, false) != IDOK)
+    printer.ChooseAllPages();
+    if (app->Dialogs().PrintDialog(printer, false) != IDOK)
         return FALSE;
-    if (printer.printRange() == QPrinter::PageRange) {
-        pInfo->m_nFromPage = static_cast<UINT>(std::max(0, printer.fromPage()));
-        pInfo->m_nToPage = static_cast<UINT>(std::max(0, printer.toPage()));
+    if (const auto pages = printer.ChosenPages()) {
+        pInfo->m_nFromPage = static_cast<UINT>(std::max(0, pages->first));
+        pInfo->m_nToPage = static_cast<UINT>(std::max(0, pages->second));
     }
     return TRUE;
 }
@@ -105,8 +106,14 @@ void CView::OnFilePrint(UINT nID) {
     CPrintInfo info;
     info.m_bDirect = nID == ID_FILE_PRINT_DIRECT ? TRUE : FALSE;
     // Cancelled in the print dialog: no job, nothing to report.
-    if (!OnPreparePrinting(&info) || !info.m_pPrinter)
+    if (!OnPreparePrinting(&info))
         return;
+    if (!info.m_pPrinter) {
+        // No print support to print with.
+        app->m_nExitStatus = 1;
+        AfxMessageBox(AFX_IDS_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
 
     const std::string docName(m_pDocument ? m_pDocument->GetTitle().View()
                                           : app->m_pszAppName.View());
@@ -143,8 +150,12 @@ void CView::OnFilePrintPreview() {
         return;
     CPrintInfo info;
     info.m_bPreview = TRUE;
-    if (!OnPreparePrinting(&info) || !info.m_pPrinter)
+    if (!OnPreparePrinting(&info))
         return;
+    if (!info.m_pPrinter) {
+        AfxMessageBox(AFX_IDS_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     info.m_nNumPreviewPages = app->GetPreviewPages() == 2 ? 2 : 1;
 
     PrintDevice device(*info.m_pPrinter);

@@ -220,6 +220,8 @@ BOOL TestSession::Start(std::vector<std::string> args) {
     args.insert(args.begin(), "ranvel");
     app->BeginSession(m_impl->resources, std::move(args));
     app->SetDialogResponder(&m_dialogs);
+    app->LayerServices()->SetPrintModule(m_printModule.empty() ? RANVEL_PRINT_MODULE
+                                                               : m_printModule.string());
     app->LayerServices()->SetDesktopServicesFailure(m_impl->failDesktopServices);
     m_impl->started = true;
     if (!app->InitInstance()) {

@@ -53,4 +53,15 @@ inline std::string Utf8(std::u16string_view text) {
     return s;
 }
 
+// Where two texts first differ, with a few units of each from there; empty when they are equal.
+inline std::string FirstDifference(std::u16string_view a, std::u16string_view b) {
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    if (i == a.size() && i == b.size())
+        return {};
+    return "at unit " + std::to_string(i) + ": " + Hex(a.substr(i, 4)) + "against " +
+           Hex(b.substr(i, 4));
+}
+
 } // namespace cp932_test

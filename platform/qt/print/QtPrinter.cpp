@@ -1,18 +1,20 @@
-// Printers through Qt's print support (CUPS on Linux): the target, the paper and what CUPS is
-// told; the system's paper through libpaper.
+// The print module's printer: Qt's print support (CUPS on Linux) for the target, the paper and
+// the print dialogs; what CUPS is told and the job itself through libcups; the system's paper
+// through libpaper. The layer loads the module when it first needs a printer (NewPrinter), so
+// that a run that never prints never loads any of them; it needs nothing of the program.
 
-#include "platform/qt/print/Printer.h"
+#include "platform/qt/print/QtPrinter.h"
 
+#include <cups/cups.h>
 #include <paper.h>
 
 #include <cstdlib>
 
-#include <QDir>
-#include <QFile>
+#include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinterInfo>
 
-#include "platform/qt/app/AppServices.h"
+#include "platform/qt/print/PrintSetupDialog.h"
 
 namespace platform::native {
 
@@ -48,7 +50,7 @@ QPageSize SystemPaperSize() {
     return size;
 }
 
-Printer::Printer() {
+QtPrinter::QtPrinter() {
     m_printer.setFullPage(false);
     // Qt falls back to the first queue when there is no default one: that is no choice.
     const QPrinterInfo queue = QPrinterInfo::defaultPrinter();
@@ -58,7 +60,7 @@ Printer::Printer() {
         SetPaperWithPageMargins(SystemPaperSize());
 }
 
-void Printer::SelectQueue(const QString& name) {
+void QtPrinter::SelectQueue(const QString& name) {
     const QPrinterInfo queue = QueueInfo(name);
     if (queue.isNull()) {
         m_target = Target::None;
@@ -70,26 +72,26 @@ void Printer::SelectQueue(const QString& name) {
     SetPaperWithPageMargins(queue.defaultPageSize());
 }
 
-void Printer::SelectPdfFile(const QString& path) {
+void QtPrinter::SelectPdfFile(const QString& path) {
     m_target = Target::PdfFile;
     m_printer.setOutputFormat(QPrinter::PdfFormat);
     m_printer.setOutputFileName(path);
     SetPaperWithPageMargins(SystemPaperSize());
 }
 
-void Printer::TakeDialogChoice() {
+void QtPrinter::TakeDialogChoice() {
     if (m_printer.outputFormat() == QPrinter::PdfFormat)
         m_target = m_printer.outputFileName().isEmpty() ? Target::None : Target::PdfFile;
     else
         m_target = QueueInfo(m_printer.printerName()).isNull() ? Target::None : Target::Queue;
 }
 
-void Printer::SetPaper(const QPageSize& size, QPageLayout::Orientation orientation) {
+void QtPrinter::SetPaper(const QPageSize& size, QPageLayout::Orientation orientation) {
     m_printer.setPageOrientation(orientation);
     SetPaperWithPageMargins(size);
 }
 
-void Printer::SetPaperWithPageMargins(const QPageSize& size) {
+void QtPrinter::SetPaperWithPageMargins(const QPageSize& size) {
     if (size.isValid())
         m_printer.setPageSize(size);
     // Setting the paper of a queue gives it the printer's narrowest margins: the pages' own
@@ -103,21 +105,21 @@ void Printer::SetPaperWithPageMargins(const QPageSize& size) {
                              QPageLayout::Millimeter);
 }
 
-QString Printer::QueueName() const {
+QString QtPrinter::QueueName() const {
     return m_target == Target::Queue ? m_printer.printerName() : QString();
 }
 
-QString Printer::FilePath() const {
+QString QtPrinter::FilePath() const {
     return m_target == Target::PdfFile ? m_printer.outputFileName() : QString();
 }
 
-QPageLayout Printer::JobLayout() const {
+QPageLayout QtPrinter::JobLayout() const {
     QPageLayout layout = m_printer.pageLayout();
     layout.setUnits(QPageLayout::Millimeter);
     return layout;
 }
 
-std::vector<std::pair<std::string, std::string>> Printer::QueueOptions() const {
+std::vector<std::pair<std::string, std::string>> QtPrinter::QueueOptions() const {
     const QPageLayout layout = JobLayout();
     std::vector<std::pair<std::string, std::string>> options;
     options.emplace_back("media", Local(layout.pageSize().key()));
@@ -152,30 +154,69 @@ std::vector<std::pair<std::string, std::string>> Printer::QueueOptions() const {
     return options;
 }
 
-int Printer::FileCopies() const {
+int QtPrinter::FileCopies() const {
     return m_target == Target::PdfFile ? std::max(1, m_printer.copyCount()) : 1;
 }
 
-std::shared_ptr<Printer> PrinterFor(std::string_view printerName, std::string_view portName) {
-    auto printer = std::make_shared<Printer>();
-    const QString port =
-        QFile::decodeName(QByteArray(portName.data(), static_cast<qsizetype>(portName.size())));
-    if (QDir::isAbsolutePath(port) && port.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        printer->SelectPdfFile(port);
-    else
-        printer->SelectQueue(
-            QString::fromLocal8Bit(printerName.data(), static_cast<qsizetype>(printerName.size())));
-    return printer;
+void QtPrinter::SetCopies(int copies, bool collate) {
+    m_printer.setCopyCount(copies);
+    m_printer.setCollateCopies(collate);
 }
 
-std::shared_ptr<Printer> RunPrinter() {
-    AppServices* services = Services();
-    if (!services)
-        return std::make_shared<Printer>();
-    std::shared_ptr<Printer>& printer = services->RunPrinter();
-    if (!printer)
-        printer = std::make_shared<Printer>();
-    return printer;
+bool QtPrinter::RunDialog(bool setup, const PrintSetupTexts& texts, QWidget* parent) {
+    if (setup) {
+        PrintSetupDialog dialog(*this, texts, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    QPrintDialog dialog(&m_printer, parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCollateCopies |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    TakeDialogChoice();
+    return true;
+}
+
+void QtPrinter::ChooseAllPages() {
+    m_printer.setPrintRange(QPrinter::AllPages);
+    m_printer.setFromTo(0, 0);
+}
+
+std::optional<std::pair<int, int>> QtPrinter::ChosenPages() const {
+    if (m_printer.printRange() != QPrinter::PageRange)
+        return std::nullopt;
+    return std::pair(m_printer.fromPage(), m_printer.toPage());
+}
+
+bool QtPrinter::SendToQueue(const std::string& title, const ReadBack& document) const {
+    if (m_target != Target::Queue)
+        return false;
+    const std::string queue = Local(m_printer.printerName());
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                30000, nullptr);
+    if (!http)
+        return false;
+    cups_option_t* cupsOptions = nullptr;
+    int count = 0;
+    for (const auto& [name, value] : QueueOptions())
+        count = cupsAddOption(name.c_str(), value.c_str(), count, &cupsOptions);
+    const int job = cupsCreateJob(http, queue.c_str(), title.c_str(), count, cupsOptions);
+    cupsFreeOptions(count, cupsOptions);
+    bool sent = job > 0 && cupsStartDocument(http, queue.c_str(), job, title.c_str(),
+                                             CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+    if (sent) {
+        const bool whole = document([&](std::string_view piece) {
+            sent = cupsWriteRequestData(http, piece.data(), piece.size()) == HTTP_STATUS_CONTINUE;
+            return sent;
+        });
+        sent =
+            sent && whole && cupsFinishDocument(http, queue.c_str()) <= IPP_STATUS_OK_CONFLICTING;
+    }
+    httpClose(http);
+    if (!sent && job > 0)
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), job, 0);
+    return sent;
 }
 
 } // namespace platform::native

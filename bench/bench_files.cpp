@@ -28,7 +28,7 @@
 #include "editing/CranvelDoc.h"
 #include "editing/CranvelView.h"
 #include "platform/Document.h"
-#include "platform/qt/EditControl.h"
+#include "platform/qt/controls/EditControl.h"
 #include "platform/testing/TestSession.h"
 #include "platform/text/Cp932.h"
 #include "res/Resources.h"

@@ -24,7 +24,7 @@
 #include "bench/BareEdit.h"
 #include "bench/JapaneseText.h"
 #include "editing/CranvelView.h"
-#include "platform/qt/EditControl.h"
+#include "platform/qt/controls/EditControl.h"
 #include "platform/testing/TestSession.h"
 #include "res/Resources.h"
 

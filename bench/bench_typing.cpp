@@ -23,8 +23,8 @@
 #include "editing/CranvelView.h"
 #include "platform/Document.h"
 #include "platform/EditView.h"
-#include "platform/qt/EditControl.h"
-#include "platform/qt/NativeWindow.h"
+#include "platform/qt/controls/EditControl.h"
+#include "platform/qt/window/NativeWindow.h"
 #include "platform/testing/TestSession.h"
 #include "res/Resources.h"
 

@@ -114,7 +114,7 @@ TEST(Startup, PrintingIsLoadedWhenFirstUsed) {
     EXPECT_FALSE(loaded());
     session.Dialogs().answers.push_back(IDCANCEL);
     ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_PRINT_SETUP));
-    EXPECT_EQ(session.Dialogs().asked.back().kind, "print setup");
+    EXPECT_EQ(session.Dialogs().asked.back().kind, ScriptedDialogs::Kind::PrintSetup);
     EXPECT_TRUE(loaded());
 }
 
@@ -138,7 +138,7 @@ TEST(Startup, FailingDesktopServicesShowTheStartupMessageAndEnd) {
     session.Dialogs().answers.push_back(IDOK);
     EXPECT_FALSE(session.Start());
     ASSERT_EQ(session.Dialogs().asked.size(), 1u);
-    EXPECT_EQ(session.Dialogs().asked[0].kind, "message");
+    EXPECT_EQ(session.Dialogs().asked[0].kind, ScriptedDialogs::Kind::Message);
     EXPECT_EQ(session.Dialogs().asked[0].caption, "カウンテラ");
     EXPECT_NE(session.Dialogs().asked[0].type & MB_ICONEXCLAMATION, 0u);
     EXPECT_EQ(theApp.m_pMainFrame, nullptr);
@@ -247,9 +247,10 @@ TEST(Startup, TheEndOfTheDesktopSessionAsksToSaveWhereItMay) {
         session.Dialogs().paths.push_back(saved.string());
         EXPECT_EQ(session.EndDesktopSession(c.interaction), c.ends ? TRUE : FALSE);
         const auto& asked = session.Dialogs().asked;
-        ASSERT_EQ(std::count_if(asked.begin(), asked.end(),
-                                [](const auto& a) { return a.kind == "message"; }),
-                  c.answer ? 1 : 0);
+        ASSERT_EQ(
+            std::count_if(asked.begin(), asked.end(),
+                          [](const auto& a) { return a.kind == ScriptedDialogs::Kind::Message; }),
+            c.answer ? 1 : 0);
         if (c.answer) {
             EXPECT_EQ(session.Dialogs().asked[0].text, "Save changes to Untitled?");
         }

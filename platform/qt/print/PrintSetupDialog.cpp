@@ -22,9 +22,9 @@ constexpr QPageSize::PageSizeId kCommonSizes[] = {
 
 } // namespace
 
-PrintSetupDialog::PrintSetupDialog(Printer& printer, QWidget* parent)
+PrintSetupDialog::PrintSetupDialog(Printer& printer, const PrintSetupTexts& texts, QWidget* parent)
     : QDialog(parent), m_printer(printer) {
-    setWindowTitle(QStringLiteral("Print Setup"));
+    setWindowTitle(texts.caption);
     m_queue = new QComboBox;
     m_queue->setObjectName(QStringLiteral("printer"));
     const QString current = printer.QueueName();
@@ -37,22 +37,22 @@ PrintSetupDialog::PrintSetupDialog(Printer& printer, QWidget* parent)
     m_queue->setEnabled(m_queue->count() > 0);
     m_paper = new QComboBox;
     m_paper->setObjectName(QStringLiteral("paper"));
-    m_portrait = new QRadioButton(tr("&Portrait"));
+    m_portrait = new QRadioButton(texts.portrait);
     m_portrait->setObjectName(QStringLiteral("portrait"));
-    m_landscape = new QRadioButton(tr("&Landscape"));
+    m_landscape = new QRadioButton(texts.landscape);
     m_landscape->setObjectName(QStringLiteral("landscape"));
     const QPageLayout layout = printer.JobLayout();
     (layout.orientation() == QPageLayout::Landscape ? m_landscape : m_portrait)->setChecked(true);
     FillPaper(layout.pageSize());
     connect(m_queue, &QComboBox::currentIndexChanged, this, [this] { FillPaper({}); });
 
-    auto* printerBox = new QGroupBox(tr("Printer"));
+    auto* printerBox = new QGroupBox(texts.printer);
     auto* printerForm = new QFormLayout(printerBox);
-    printerForm->addRow(tr("&Name:"), m_queue);
-    auto* paperBox = new QGroupBox(tr("Paper"));
+    printerForm->addRow(texts.name, m_queue);
+    auto* paperBox = new QGroupBox(texts.paper);
     auto* paperForm = new QFormLayout(paperBox);
-    paperForm->addRow(tr("Si&ze:"), m_paper);
-    auto* orientationBox = new QGroupBox(tr("Orientation"));
+    paperForm->addRow(texts.size, m_paper);
+    auto* orientationBox = new QGroupBox(texts.orientation);
     auto* orientation = new QVBoxLayout(orientationBox);
     orientation->addWidget(m_portrait);
     orientation->addWidget(m_landscape);

@@ -11,10 +11,11 @@ class QRadioButton;
 namespace platform::native {
 
 class Printer;
+struct PrintSetupTexts;
 
 class PrintSetupDialog : public QDialog {
 public:
-    PrintSetupDialog(Printer& printer, QWidget* parent);
+    PrintSetupDialog(Printer& printer, const PrintSetupTexts& texts, QWidget* parent);
     // OK: the choice goes into the printer.
     void accept() override;
 

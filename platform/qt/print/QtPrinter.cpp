@@ -163,9 +163,9 @@ void QtPrinter::SetCopies(int copies, bool collate) {
     m_printer.setCollateCopies(collate);
 }
 
-bool QtPrinter::RunDialog(bool setup, QWidget* parent) {
+bool QtPrinter::RunDialog(bool setup, const PrintSetupTexts& texts, QWidget* parent) {
     if (setup) {
-        PrintSetupDialog dialog(*this, parent);
+        PrintSetupDialog dialog(*this, texts, parent);
         return dialog.exec() == QDialog::Accepted;
     }
     QPrintDialog dialog(&m_printer, parent);

@@ -5,7 +5,7 @@
 #include <QPageSize>
 #include <QPrinter>
 
-#include "platform/qt/Printer.h"
+#include "platform/qt/print/Printer.h"
 
 namespace platform::native {
 
@@ -32,7 +32,7 @@ public:
     bool Collate() const override { return m_printer.collateCopies(); }
     void SetCopies(int copies, bool collate) override;
 
-    bool RunDialog(bool setup, QWidget* parent) override;
+    bool RunDialog(bool setup, const PrintSetupTexts& texts, QWidget* parent) override;
     void ChooseAllPages() override;
     std::optional<std::pair<int, int>> ChosenPages() const override;
 

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "platform/Wnd.h"
-#include "platform/qt/EditControl.h"
-#include "platform/qt/NoCharacterFont.h"
-#include "platform/qt/QtText.h"
+#include "platform/qt/controls/EditControl.h"
+#include "platform/qt/controls/NoCharacterFont.h"
+#include "platform/qt/window/QtText.h"
 #include "platform/text/Literal.h"
 
 using platform::native::EditControl;

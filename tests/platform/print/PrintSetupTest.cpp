@@ -41,7 +41,7 @@ TEST_F(PrintSetupTest, SetsUpPaperAndOrientationWithOkAndCancelOnly) {
     QtPrinter printer; // no printer at all: the system's paper
     const QPageLayout before = printer.JobLayout();
     {
-        PrintSetupDialog dialog(printer, nullptr);
+        PrintSetupDialog dialog(printer, {}, nullptr);
         QStringList buttons;
         for (QAbstractButton* b : dialog.findChild<QDialogButtonBox*>()->buttons())
             buttons << b->text().remove(QLatin1Char('&'));
@@ -53,7 +53,7 @@ TEST_F(PrintSetupTest, SetsUpPaperAndOrientationWithOkAndCancelOnly) {
     }
     EXPECT_TRUE(printer.JobLayout().isEquivalentTo(before));
 
-    PrintSetupDialog dialog(printer, nullptr);
+    PrintSetupDialog dialog(printer, {}, nullptr);
     Choose(Combo(dialog, "paper"), QPageSize(QPageSize::A5).name());
     dialog.findChild<QRadioButton*>(QStringLiteral("landscape"))->setChecked(true);
     dialog.accept();
@@ -70,7 +70,7 @@ TEST_F(PrintSetupTest, AQueueComesWithItsOwnPaper) {
     ASSERT_TRUE(cupsd.AddQueue("Small", "A5"));
     QtPrinter printer;
     ASSERT_EQ(printer.QueueName(), QStringLiteral("Office"));
-    PrintSetupDialog dialog(printer, nullptr);
+    PrintSetupDialog dialog(printer, {}, nullptr);
     QComboBox* queue = Combo(dialog, "printer");
     EXPECT_EQ(queue->currentText(), QStringLiteral("Office"));
     EXPECT_EQ(Combo(dialog, "paper")->currentData().value<QPageSize>().id(), QPageSize::A4);

@@ -2,7 +2,7 @@
 # The system's names stay apart from the layer's (see ARCHITECTURE.md, Windows names): a source
 # that includes <windows.h>, and every header it includes of our own, includes nothing of the
 # layer or the application: only the standard library, the system's headers, headers of plain
-# types (in platform/win32/, beside it, or the tests' helpers) and the codec.
+# types (in platform/win32/, beside it, or the tests' helpers), the codec and its text units.
 #   windows_headers.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
@@ -18,7 +18,7 @@ while [ ${#queue[@]} -gt 0 ]; do
     seen[$file]=1
     while read -r header; do
         case "$header" in
-        platform/text/Cp932.h) ;;
+        platform/text/Cp932.h | platform/text/TextUnits.h) ;;
         platform/win32/* | tests/*) queue+=("$header") ;; # checked in turn
         */*)
             echo "windows_headers: $file includes $header, of the layer or the application" >&2

@@ -217,7 +217,7 @@ bool Cp932Edit::Impl::Make(const EditPlacement& p) {
     font.lfHeight = -MulDiv(10, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(nullptr, screen);
     font.lfCharSet = SHIFTJIS_CHARSET;
-    font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     m_font = CreateFontIndirectW(&font);
     const HGDIOBJ shown = m_font ? m_font : GetStockObject(DEFAULT_GUI_FONT);
     Native(WM_SETFONT, reinterpret_cast<WPARAM>(shown), FALSE);

@@ -43,6 +43,10 @@ public:
         }
         if (message == EM_REPLACESEL || message == WM_SETTEXT)
             texts.emplace_back(*reinterpret_cast<const std::string_view*>(lParam));
+        if (message == WM_CHAR && destroyOnChar) {
+            destroyOnChar();
+            return 0;
+        }
         if (swallowed.contains(message) || (message == WM_CHAR && refusedChars.contains(wParam)))
             return 0;
         return edit->Default(message, wParam, lParam);
@@ -62,6 +66,7 @@ public:
     std::size_t replaced = 0;
     std::set<UINT> swallowed;      // not passed on
     std::set<WPARAM> refusedChars; // WM_CHAR codes not passed on
+    std::function<void()> destroyOnChar;
 };
 
 // The clipboard belongs to the window station: each test program has its own, so that the tests
@@ -281,6 +286,11 @@ TEST_F(Cp932EditTest, OffsetsCountBytes) {
     EXPECT_EQ(Selection(), std::pair(1u, 6u));
     System(EM_SETSEL, 3, 4); // between CR and LF: the line break is whole
     EXPECT_EQ(Selection(), std::pair(5u, 5u));
+    // -1 as start: no selection.
+    Select(1, 3);
+    Select(static_cast<WPARAM>(-1), 0);
+    const auto [start, end] = Selection();
+    EXPECT_EQ(start, end);
 }
 
 TEST_F(Cp932EditTest, CharactersFromTheSystemReachTheOwnerOneEachInCodePage932) {
@@ -324,6 +334,17 @@ TEST_F(Cp932EditTest, CharactersFromTheSystemReachTheOwnerOneEachInCodePage932) 
         EXPECT_EQ(owner.replaced, replaced);
     }
     EXPECT_EQ(System(WM_UNICHAR, UNICODE_NOCHAR), TRUE);
+
+    // The owner may close the window at a character: the half of a pair that follows, and the
+    // messages after it, find the control gone.
+    const HWND native = Native();
+    owner.destroyOnChar = [&] { edit.reset(); };
+    owner.chars.clear();
+    for (const WPARAM unit : {WPARAM{0xD83D}, WPARAM{'a'}, WPARAM{'b'}})
+        SendMessageW(native, WM_CHAR, unit, 1);
+    EXPECT_FALSE(IsWindow(native));
+    EXPECT_EQ(owner.chars, (std::vector<RecordingOwner::Char>{{'?', true}}));
+    owner.destroyOnChar = nullptr;
 }
 
 TEST_F(Cp932EditTest, CharactersTypeByTheirCodes) {

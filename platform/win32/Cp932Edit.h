@@ -46,6 +46,9 @@
 //                    enters by the codec's rules (what the code page lacks becomes "?")
 //   EM_GETMODIFY, EM_SETMODIFY, EM_SCROLLCARET, EM_SETTABSTOPS   as the system's control
 // Other messages go to the system's control as they are.
+//
+// The message loop uses the W functions (GetMessageW, DispatchMessageW), so that the keyboard's
+// characters reach the EDIT as UTF-16 whatever the system's code page.
 
 #include <cstddef>
 #include <cstdint>

@@ -347,6 +347,48 @@ TEST_F(Cp932EditTest, CharactersFromTheSystemReachTheOwnerOneEachInCodePage932) 
     owner.destroyOnChar = nullptr;
 }
 
+TEST_F(Cp932EditTest, KeysPressedComeToTheOwnerAsOneCharacterEach) {
+    // As the keyboard and an on-screen keyboard type them, through the message loop.
+    std::vector<INPUT> input;
+    const auto press = [&](WORD vk, wchar_t unit) {
+        for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT i{};
+            i.type = INPUT_KEYBOARD;
+            i.ki.wVk = vk;
+            i.ki.wScan = static_cast<WORD>(unit);
+            i.ki.dwFlags = up | (vk ? 0 : KEYEVENTF_UNICODE);
+            input.push_back(i);
+        }
+    };
+    press('A', 0);
+    press(0, L'\x3042'); // あ
+    press(0, L'\xD83D'); // a pair of halves: one character the code page
+    press(0, L'\xDE00'); // lacks
+    press(VK_RETURN, 0);
+    press(VK_BACK, 0);
+    SetForegroundWindow(parent);
+    SetFocus(Native());
+    ASSERT_EQ(GetFocus(), Native());
+    owner.seen.clear();
+    ASSERT_EQ(SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT)),
+              input.size());
+    const DWORD until = GetTickCount() + 5000;
+    while (owner.seen.size() < 2 * 6 + 5 && GetTickCount() < until) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        Sleep(1);
+    }
+    EXPECT_EQ(owner.chars,
+              (std::vector<RecordingOwner::Char>{
+                  {'a', false}, {0x82A0, false}, {'?', true}, {'\r', false}, {8, false}}));
+    EXPECT_EQ(std::count(owner.seen.begin(), owner.seen.end(), WM_KEYDOWN), 6);
+    EXPECT_EQ(std::count(owner.seen.begin(), owner.seen.end(), WM_KEYUP), 6);
+    EXPECT_EQ(Text(), Sj(u"aあ?"));
+}
+
 TEST_F(Cp932EditTest, CharactersTypeByTheirCodes) {
     const struct {
         const char* name;

@@ -307,36 +307,36 @@ private:
 
 } // namespace
 
+namespace {
+
+template <class Control>
+std::unique_ptr<platn::Window> MakeOf(platn::WindowOwner& owner, const platn::CreateParams& params,
+                                      NativeBase* parent, const wchar_t* className) {
+    auto control = std::make_unique<Control>(owner, params);
+    if (!control->Create(className, params, parent))
+        return nullptr;
+    return control;
+}
+
+} // namespace
+
 std::unique_ptr<platn::Window> MakeControl(platn::WindowOwner& owner,
                                            const platn::CreateParams& params, NativeBase* parent) {
     switch (params.kind) {
-    case platn::WindowKind::Static: {
-        auto control = std::make_unique<StaticControl>(owner, params);
-        if (!control->Create(L"STATIC", params, parent))
-            return nullptr;
-        return control;
-    }
-    case platn::WindowKind::Button: {
-        auto control = std::make_unique<ButtonControl>(owner, params);
-        if (!control->Create(L"BUTTON", params, parent))
-            return nullptr;
-        return control;
-    }
-    case platn::WindowKind::ComboBox: {
-        auto control = std::make_unique<ComboBoxControl>(owner, params);
-        if (!control->Create(L"COMBOBOX", params, parent))
-            return nullptr;
-        return control;
-    }
+    case platn::WindowKind::Static:
+        return MakeOf<StaticControl>(owner, params, parent, L"STATIC");
+    case platn::WindowKind::Button:
+        return MakeOf<ButtonControl>(owner, params, parent, L"BUTTON");
+    case platn::WindowKind::ComboBox:
+        return MakeOf<ComboBoxControl>(owner, params, parent, L"COMBOBOX");
     case platn::WindowKind::Edit: {
         // The system's control refuses what would not fit its window without scrolling; the
         // layer's limit is the only one.
         platn::CreateParams edit = params;
         edit.style |= ES_NOHIDESEL | (edit.style & ES_MULTILINE ? ES_AUTOVSCROLL : ES_AUTOHSCROLL);
-        auto control = std::make_unique<EditControl>(owner, edit);
-        if (!control->Create(L"EDIT", edit, parent))
-            return nullptr;
-        control->Created();
+        auto control = MakeOf<EditControl>(owner, edit, parent, L"EDIT");
+        if (control)
+            static_cast<EditControl&>(*control).Created();
         return control;
     }
     default:

@@ -22,6 +22,7 @@
 #include "platform/native/Dialogs.h"
 #include "platform/text/Cp932.h"
 #include "platform/win32/NativeWindow.h"
+#include "tests/support/WindowStation.h"
 
 namespace {
 
@@ -113,19 +114,7 @@ public:
     std::function<void()> onIdle;
 };
 
-// The clipboard belongs to the window station: each test program has its own, so that the
-// tests that run at the same time do not share one.
-bool UseOwnWindowStation() {
-    static const bool own = [] {
-        const std::wstring name = L"ranvel-seam-" + std::to_wstring(GetCurrentProcessId());
-        const HWINSTA station = CreateWindowStationW(name.c_str(), 0, WINSTA_ALL_ACCESS, nullptr);
-        if (!station || !SetProcessWindowStation(station))
-            return false;
-        const HDESK desktop = CreateDesktopW(L"Default", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-        return desktop && SetThreadDesktop(desktop);
-    }();
-    return own;
-}
+using testing_support::UseOwnWindowStation;
 
 std::wstring WindowText(HWND hwnd) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');

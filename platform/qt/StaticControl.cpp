@@ -175,7 +175,8 @@ const QStaticText* StaticNative::LaidOut(const QString& text, const QFont& font,
 }
 
 QStaticText StaticNative::Word(const QString& text, const QFont& font) {
-    constexpr std::size_t kKept = 8;
+    // The words of a few texts and the ten digits.
+    constexpr std::size_t kKept = 32;
     const auto kept = std::find_if(m_words.begin(), m_words.end(),
                                    [&](const QStaticText& w) { return w.text() == text; });
     if (kept != m_words.end()) {
@@ -206,14 +207,11 @@ const std::vector<StaticNative::Run>& StaticNative::LineOf(const QString& text, 
         qsizetype end = at;
         while (end < line.size() && line[end].isDigit() == digits)
             ++end;
-        QStaticText run;
-        if (digits) {
-            run.setText(line.mid(at, end - at));
-            run.setTextFormat(Qt::PlainText);
-            run.prepare(QTransform(), font);
-        } else {
-            run = Word(line.mid(at, end - at), font);
-        }
+        // A digit is a run of its own, laid out once like the words: a count that changes is
+        // laid out from what is kept, and only its changed digits are drawn again.
+        if (digits)
+            end = at + 1;
+        const QStaticText run = Word(line.mid(at, end - at), font);
         m_line.push_back({run, x});
         x += run.size().width();
         at = end;

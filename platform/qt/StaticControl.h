@@ -48,8 +48,8 @@ private:
     QRect ChangedBy(const QString& text);
     // A wrapped text laid out once for all its paints; null where the painter must draw it.
     const QStaticText* LaidOut(const QString& text, const QFont& font, const QRect& area);
-    // A text of one line, laid out in runs: each run of digits anew, the runs between them kept
-    // from earlier texts, so that a count that changes lays out its digits alone.
+    // A text of one line, laid out in runs: each digit, and each stretch between digits, kept from
+    // earlier texts, so that a count that changes lays out nothing anew.
     struct Run {
         QStaticText text;
         qreal x = 0;

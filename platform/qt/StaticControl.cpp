@@ -35,7 +35,7 @@ public:
     using QFrame::drawFrame;
 
 protected:
-    void paintEvent(QPaintEvent* e) override { m_native.Paint(*this, e->rect()); }
+    void paintEvent(QPaintEvent* e) override { m_native.Paint(*this, e->region()); }
 
 private:
     StaticNative& m_native;
@@ -103,7 +103,7 @@ QPointF StaticNative::LineOrigin(const QRect& area, QSizeF size) const {
     return {x, area.top() + (area.height() - size.height()) / 2};
 }
 
-QRect StaticNative::ChangedBy(const QString& text) {
+QRegion StaticNative::ChangedBy(const QString& text) {
     // Also an unchanged text is drawn again when its parent gives other colours now.
     const QRect area = m_label->contentsRect();
     const StaticPaint now = Colours();
@@ -118,9 +118,12 @@ QRect StaticNative::ChangedBy(const QString& text) {
         return area;
     // The runs that are not as they were, where they were and where they are.
     const qreal x = LineOrigin(area, {m_lineWidth, 0}).x();
-    QRectF changed;
+    // Each run's own place: a count's digits far apart are not one rectangle with what lies
+    // between them.
+    QRegion changed;
     const auto add = [&](const Run& run) {
-        changed |= QRectF(x + run.x, area.top(), run.text.size().width(), area.height());
+        changed +=
+            QRectF(x + run.x, area.top(), run.text.size().width(), area.height()).toAlignedRect();
     };
     for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
         if (i < before.size() && i < after.size() && before[i].x == after[i].x &&
@@ -131,7 +134,7 @@ QRect StaticNative::ChangedBy(const QString& text) {
         if (i < after.size())
             add(after[i]);
     }
-    return changed.toAlignedRect() & area;
+    return changed & area;
 }
 
 void StaticNative::SetIcon(const QPixmap& pixmap) {
@@ -220,12 +223,12 @@ const std::vector<StaticNative::Run>& StaticNative::LineOf(const QString& text, 
     return m_line;
 }
 
-void StaticNative::Paint(StaticWidget& widget, const QRect& dirty) {
+void StaticNative::Paint(StaticWidget& widget, const QRegion& dirty) {
     const StaticPaint colours = Colours();
     QPainter painter(&widget);
     const QRect area = widget.contentsRect();
     // A change of the text repaints the inside alone; the frame only when it is in the way.
-    const bool frame = widget.frameWidth() > 0 && !area.contains(dirty);
+    const bool frame = widget.frameWidth() > 0 && !area.contains(dirty.boundingRect());
     painter.fillRect(frame ? widget.rect() : area, ToQColor(colours.brush));
     if ((m_style & SS_TYPEMASK) == SS_ICON) {
         if (!m_icon.isNull())
@@ -244,7 +247,7 @@ void StaticNative::Paint(StaticWidget& widget, const QRect& dirty) {
                 painter.fillRect(QRectF(at, size), background);
             for (const Run& run : runs) {
                 const QRectF place(at + QPointF(run.x, 0), run.text.size());
-                if (place.intersects(dirty))
+                if (dirty.intersects(place.toAlignedRect()))
                     painter.drawStaticText(place.topLeft(), run.text);
             }
         } else if (const QStaticText* laidOut = LaidOut(text, widget.font(), area)) {

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QRegion>
 #include <QStaticText>
 
 #include "platform/qt/NativeWindow.h"
@@ -34,7 +35,7 @@ public:
 
     // Asks the parent for the colours (WM_CTLCOLOR) and draws what is dirty; called at every
     // paint.
-    void Paint(StaticWidget& widget, const QRect& dirty);
+    void Paint(StaticWidget& widget, const QRegion& dirty);
     const StaticPaint& LastPaint() const { return m_last; }
 
 private:
@@ -45,7 +46,7 @@ private:
     bool IsOneLine(const QString& text) const;
     QPointF LineOrigin(const QRect& area, QSizeF size) const;
     // The part of the inside that a new text changes: the runs not as they were, or all of it.
-    QRect ChangedBy(const QString& text);
+    QRegion ChangedBy(const QString& text);
     // A wrapped text laid out once for all its paints; null where the painter must draw it.
     const QStaticText* LaidOut(const QString& text, const QFont& font, const QRect& area);
     // A text of one line, laid out in runs: each digit, and each stretch between digits, kept from

@@ -102,7 +102,7 @@ TEST_F(LayerTest, AStaticChangedInPartsShowsWhatAFreshPaintShows) {
     };
     const char* texts[] = {
         "left 120 of 500", "left 12 of 500", "left 9 of 50", "left 1000 of 500", "",
-        "over 7",          "over 7",         "12 34 56"};
+        "over 7",          "over 7",         "12 34 56",     "13 34 57"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         Bar(IDC_MESSAGE).SetWindowText(text);

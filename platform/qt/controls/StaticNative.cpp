@@ -6,7 +6,7 @@
 #include "platform/Gdi.h"
 #include "platform/qt/window/QtText.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -118,11 +118,8 @@ void StaticNative::Paint(StaticWidget& widget, const QRect& dirty) {
     if (CWnd* parent = Parent())
         brush = reinterpret_cast<HBRUSH>(
             parent->SendMessage(WM_CTLCOLOR, 0, reinterpret_cast<LPARAM>(&params)));
-    if (!brush) {
-        dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
-        dc.SetBkColor(GetSysColor(COLOR_BTNFACE));
-        brush = GetSysColorBrush(COLOR_BTNFACE);
-    }
+    if (!brush)
+        brush = DefaultControlColours(&dc);
 
     QPainter painter(&widget);
     const QRect area = widget.contentsRect();
@@ -170,4 +167,4 @@ std::unique_ptr<NativeWindow> CreateStaticControl(CWnd& owner, const CREATESTRUC
     return std::make_unique<StaticNative>(owner, cs, parent);
 }
 
-} // namespace platform::native
+} // namespace platform::qt

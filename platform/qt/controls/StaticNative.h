@@ -10,7 +10,7 @@
 
 #include "platform/qt/window/NativeWindow.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 // What a static control painted with the last time it was drawn.
 struct StaticPaint {
@@ -53,4 +53,4 @@ private:
 std::unique_ptr<NativeWindow> CreateStaticControl(CWnd& owner, const CREATESTRUCT& cs,
                                                   QWidget* parent);
 
-} // namespace platform::native
+} // namespace platform::qt

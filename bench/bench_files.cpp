@@ -73,7 +73,7 @@ struct Files {
     }
     ~Files() { session.Close(); }
     QPlainTextEdit& Edit() {
-        return dynamic_cast<platform::native::EditControl&>(*theApp.m_pView->Native()).Edit();
+        return dynamic_cast<platform::qt::EditControl&>(*theApp.m_pView->Native()).Edit();
     }
     TestSession session;
     fs::path folder;

@@ -73,8 +73,11 @@ int CEditView::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 UINT CEditView::GetBufferLength() const {
-    // The edit control keeps the count; the view only asks it.
-    return static_cast<UINT>(const_cast<CEditView*>(this)->SendMessage(WM_GETTEXTLENGTH));
+    // The edit control keeps the count: asked of the control itself, past the message maps, as
+    // the count is taken at every keystroke.
+    if (!GetSafeHwnd())
+        return 0;
+    return static_cast<UINT>(const_cast<CEditView*>(this)->DefWindowProc(WM_GETTEXTLENGTH, 0, 0));
 }
 
 CString CEditView::GetText() const {

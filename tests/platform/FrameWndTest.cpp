@@ -17,7 +17,7 @@ namespace layertest {
 namespace {
 
 CWnd* FocusWnd() {
-    return platform::native::WndFromWidget(QApplication::focusWidget());
+    return platform::qt::WndFromWidget(QApplication::focusWidget());
 }
 
 TEST_F(LayerTest, ComboSelectionReachesTheBarThenTheFrame) {

@@ -27,7 +27,7 @@
 #include "platform/text/Cp932.h"
 #include "platform/text/TextUnits.h"
 
-namespace platform::native {
+namespace platform::qt {
 namespace {
 
 using cp932::FittingPrefix;
@@ -773,4 +773,4 @@ std::unique_ptr<NativeWindow> CreateEditControl(CWnd& owner, const CREATESTRUCT&
     return std::make_unique<EditControl>(owner, cs, parent);
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -38,7 +38,7 @@ class QMenu;
 class QTextBlock;
 class QTextCursor;
 
-namespace platform::native {
+namespace platform::qt {
 
 class EditControl;
 
@@ -98,7 +98,6 @@ public:
     std::size_t ByteLength() const;
     bool CanUndo() const { return m_undo.has_value(); }
     std::string Bytes() const;
-    std::size_t Limit() const { return m_limit; }
 
     // Around an edit: the change notification goes out once the outermost edit is done.
     class ChangeScope {
@@ -164,4 +163,4 @@ private:
 std::unique_ptr<NativeWindow> CreateEditControl(CWnd& owner, const CREATESTRUCT& cs,
                                                 QWidget* parent);
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -8,7 +8,7 @@
 #include "platform/Gdi.h"
 #include "platform/qt/window/QtText.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -80,11 +80,8 @@ StaticPaint StaticNative::Colours() {
     if (CWnd* parent = Parent())
         brush = reinterpret_cast<HBRUSH>(
             parent->SendMessage(WM_CTLCOLOR, 0, reinterpret_cast<LPARAM>(&params)));
-    if (!brush) {
-        dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
-        dc.SetBkColor(GetSysColor(COLOR_BTNFACE));
-        brush = GetSysColorBrush(COLOR_BTNFACE);
-    }
+    if (!brush)
+        brush = DefaultControlColours(&dc);
     return {true, dc.GetTextColor(), dc.GetBkColor(), brush->colour};
 }
 
@@ -272,4 +269,4 @@ std::unique_ptr<NativeWindow> CreateStaticControl(CWnd& owner, const CREATESTRUC
     return std::make_unique<StaticNative>(owner, cs, parent);
 }
 
-} // namespace platform::native
+} // namespace platform::qt

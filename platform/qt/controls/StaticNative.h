@@ -12,7 +12,7 @@
 
 #include "platform/qt/window/NativeWindow.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 // What a static control painted with the last time it was drawn.
 struct StaticPaint {
@@ -75,4 +75,4 @@ private:
 std::unique_ptr<NativeWindow> CreateStaticControl(CWnd& owner, const CREATESTRUCT& cs,
                                                   QWidget* parent);
 
-} // namespace platform::native
+} // namespace platform::qt

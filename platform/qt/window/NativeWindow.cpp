@@ -8,7 +8,7 @@
 #include "platform/qt/input/Keys.h"
 #include "platform/qt/window/Mailbox.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 NativeWindow::NativeWindow(CWnd& owner) : m_owner(owner) {}
 
@@ -18,7 +18,7 @@ NativeWindow::~NativeWindow() {
 
 Mailbox& NativeWindow::Mailbox() {
     if (!m_mailbox)
-        m_mailbox = std::make_unique<platform::native::Mailbox>(*this);
+        m_mailbox = std::make_unique<platform::qt::Mailbox>(*this);
     return *m_mailbox;
 }
 
@@ -75,12 +75,8 @@ LRESULT NativeWindow::DefWindowProc(UINT message, WPARAM, LPARAM lParam) {
         m_owner.DestroyWindow();
         return 0;
     case WM_CTLCOLOR: {
-        auto* p = reinterpret_cast<CtlColorParams*>(lParam);
-        if (p && p->pDC) {
-            p->pDC->SetTextColor(GetSysColor(COLOR_BTNTEXT));
-            p->pDC->SetBkColor(GetSysColor(COLOR_BTNFACE));
-        }
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        const auto* p = reinterpret_cast<const CtlColorParams*>(lParam);
+        return reinterpret_cast<LRESULT>(DefaultControlColours(p ? p->pDC : nullptr));
     }
     default:
         return 0;
@@ -135,4 +131,4 @@ CWnd* TopLevelOf(CWnd* wnd) {
     return wnd;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

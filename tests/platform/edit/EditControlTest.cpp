@@ -26,8 +26,8 @@
 #include "platform/qt/window/QtText.h"
 #include "platform/text/Literal.h"
 
-using platform::native::EditControl;
-using platform::native::EditWidget;
+using platform::qt::EditControl;
+using platform::qt::EditWidget;
 
 namespace {
 
@@ -127,12 +127,12 @@ TEST_F(EditTest, BytesThatAreNoCharacterShowAsOneMark) {
         QPainter painter(&image);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(10, 40, platform::native::ToQString(b));
+        painter.drawText(10, 40, platform::qt::ToQString(b));
         return image;
     };
     // The mark as it prints.
     QFont markOnly = Widget().font();
-    markOnly.setFamilies({platform::native::NoCharacterFamily()});
+    markOnly.setFamilies({platform::qt::NoCharacterFamily()});
     const QImage mark = drawn(bytes[0], markOnly);
     QImage blank(60, 60, QImage::Format_RGB32);
     blank.fill(Qt::white);

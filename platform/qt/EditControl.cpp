@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <span>
 
 #include "platform/Clipboard.h"
 #include "platform/EnteringNote.h"
@@ -448,8 +449,24 @@ std::size_t EditControl::ByteLength() const {
 }
 
 std::string EditControl::Bytes() const {
+    std::string bytes;
+    AppendBytes(bytes);
+    return bytes;
+}
+
+void EditControl::AppendBytes(std::string& out) const {
     // Block breaks come as U+2029, which encodes as CR LF.
-    return cp932::Encode(View(m_widget->document()->toRawText()));
+    const QString text = m_widget->document()->toRawText();
+    const std::size_t start = out.size();
+    // Exactly the room the blocks' byte lengths say the text needs.
+    out.resize(start + ByteLength());
+    if (const auto written = cp932::EncodeInto(View(text), std::span(out).subspan(start))) {
+        out.resize(start + *written);
+        return;
+    }
+    // Never expected: lengths that are not the text's. The text is what counts.
+    out.resize(start);
+    cp932::AppendEncoded(View(text), out);
 }
 
 void EditControl::SetBytes(std::string_view bytes) {

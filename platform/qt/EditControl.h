@@ -98,6 +98,8 @@ public:
     std::size_t ByteLength() const;
     bool CanUndo() const { return m_undo.has_value(); }
     std::string Bytes() const;
+    // The bytes of the text appended to out, encoded straight into it.
+    void AppendBytes(std::string& out) const;
     std::size_t Limit() const { return m_limit; }
 
     // Around an edit: the change notification goes out once the outermost edit is done.

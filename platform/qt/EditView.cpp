@@ -93,8 +93,8 @@ void CEditView::SetText(std::string_view bytes) {
 
 void CEditView::SerializeRaw(CArchive& ar) {
     if (ar.IsStoring()) {
-        const CString text = GetText();
-        ar.Write(text.GetString(), GetBufferLength());
+        if (const auto* edit = EditOf(*this))
+            edit->AppendBytes(ar.StoreBuffer());
         return;
     }
     if (const std::optional<std::string> bytes = ReadFromArchive(ar)) {

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
-#include <span>
 
 #include "platform/Clipboard.h"
 #include "platform/EnteringNote.h"
@@ -383,7 +383,8 @@ void EditControl::OnContentsChange(int position, int charsRemoved, int charsAdde
     // A composition's display reports a change too, but changes no text.
     if (m_depth > 0 && !m_composing && (charsRemoved != 0 || charsAdded != 0))
         m_changed = true;
-    MeasureChange(position, charsAdded);
+    if (!m_loading)
+        MeasureChange(position, charsAdded);
     // Nothing should change the text outside an edit; should anything do so, the owner still
     // hears of it, so that no change escapes the document's modified flag.
     if (m_depth == 0 && !m_composing && (charsRemoved != 0 || charsAdded != 0)) {
@@ -396,7 +397,7 @@ void EditControl::OnContentsChange(int position, int charsRemoved, int charsAdde
 
 void EditControl::MeasureChange(int position, int charsAdded) {
     // The blocks the change touched, by number after it; before it, the same first block and
-    // as many fewer (or more) as blocks were added (or removed). The others keep their lengths.
+    // as many fewer (or more) as blocks were added (or removed). The others keep their bytes.
     const QTextDocument& doc = *m_widget->document();
     QTextBlock first = doc.findBlock(position);
     QTextBlock last = doc.findBlock(position + charsAdded);
@@ -414,33 +415,47 @@ void EditControl::MeasureChange(int position, int charsAdded) {
         MeasureAllBlocks();
         return;
     }
+    // The total follows every block that goes or changes, so it is always their sum.
     const auto at = m_blockBytes.begin() + from;
-    if (added > 0)
-        m_blockBytes.insert(at, static_cast<std::size_t>(added), 0);
-    else if (added < 0)
+    if (added > 0) {
+        m_blockBytes.insert(at, static_cast<std::size_t>(added), std::string());
+    } else if (added < 0) {
+        for (auto gone = at; gone != at - added; ++gone)
+            m_totalBytes -= gone->size();
         m_blockBytes.erase(at, at - added);
+    }
     QTextBlock b = first;
     for (auto i = from; i <= to && b.isValid(); ++i, b = b.next())
-        m_blockBytes[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(BlockLength(b));
+        EncodeBlock(b, m_blockBytes[static_cast<std::size_t>(i)]);
+}
+
+void EditControl::EncodeBlock(const QTextBlock& block, std::string& bytes) {
+    m_totalBytes -= bytes.size();
+    bytes.clear();
+    cp932::AppendEncoded(View(block.text()), bytes);
+    m_totalBytes += bytes.size();
 }
 
 void EditControl::MeasureAllBlocks() {
     const QTextDocument& doc = *m_widget->document();
-    m_blockBytes.clear();
-    m_blockBytes.reserve(static_cast<std::size_t>(doc.blockCount()));
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        m_blockBytes.push_back(static_cast<std::uint32_t>(BlockLength(b)));
+    m_blockBytes.assign(static_cast<std::size_t>(doc.blockCount()), std::string());
+    m_totalBytes = 0;
+    auto bytes = m_blockBytes.begin();
+    for (QTextBlock b = doc.begin(); b.isValid() && bytes != m_blockBytes.end(); b = b.next())
+        EncodeBlock(b, *bytes++);
+}
+
+bool EditControl::MirrorsTheText() const {
+    return m_blockBytes.size() == static_cast<std::size_t>(m_widget->document()->blockCount());
 }
 
 std::size_t EditControl::ByteLength() const {
     const QTextDocument& doc = *m_widget->document();
     const auto blocks = static_cast<std::size_t>(doc.blockCount());
-    std::size_t n = 0;
-    if (m_blockBytes.size() == blocks) [[likely]] {
-        for (const std::uint32_t bytes : m_blockBytes)
-            n += bytes;
-    } else {
+    std::size_t n = m_totalBytes;
+    if (!MirrorsTheText()) [[unlikely]] {
         // Never expected: a change the document did not report. Measure, do not guess.
+        n = 0;
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
             n += BlockLength(b);
     }
@@ -455,36 +470,65 @@ std::string EditControl::Bytes() const {
 }
 
 void EditControl::AppendBytes(std::string& out) const {
-    // Block breaks come as U+2029, which encodes as CR LF.
-    const QString text = m_widget->document()->toRawText();
-    const std::size_t start = out.size();
-    // Exactly the room the blocks' byte lengths say the text needs.
-    out.resize(start + ByteLength());
-    if (const auto written = cp932::EncodeInto(View(text), std::span(out).subspan(start))) {
-        out.resize(start + *written);
+    if (!MirrorsTheText()) [[unlikely]] {
+        // Never expected, as above: the text itself, block breaks as U+2029, which encodes as
+        // CR LF.
+        cp932::AppendEncoded(View(m_widget->document()->toRawText()), out);
         return;
     }
-    // Never expected: lengths that are not the text's. The text is what counts.
-    out.resize(start);
-    cp932::AppendEncoded(View(text), out);
+    // Copied into room made once: appending piece by piece takes twice as long.
+    const std::size_t start = out.size();
+    out.resize(start + ByteLength());
+    char* at = out.data() + start;
+    for (auto block = m_blockBytes.begin(); block != m_blockBytes.end(); ++block) {
+        if (block != m_blockBytes.begin()) {
+            std::memcpy(at, "\r\n", 2);
+            at += 2;
+        }
+        std::memcpy(at, block->data(), block->size());
+        at += block->size();
+    }
 }
 
 void EditControl::SetBytes(std::string_view bytes) {
     // A multiline edit control reports no change for WM_SETTEXT: a new or loaded text must not
     // mark the document modified.
     const bool changedBefore = m_changed;
-    const std::u16string text = cp932::Decode(UpToZero(bytes));
+    bytes = UpToZero(bytes);
+    const std::u16string text = cp932::Decode(bytes);
     ++m_depth;
+    // The blocks' bytes come from the bytes themselves, not from measuring the text.
+    m_loading = true;
     if (const QTextOption::WrapMode mode = WrapModeFor(text); mode != m_widget->wordWrapMode()) {
         // Emptied first: the old text is not laid out again in the new mode.
         m_widget->clear();
         m_widget->setWordWrapMode(mode);
     }
     m_widget->setPlainText(ToQt(text));
+    m_loading = false;
     --m_depth;
-    MeasureAllBlocks();
+    MirrorBytes(bytes);
     m_changed = changedBefore;
     m_undo.reset();
+}
+
+void EditControl::MirrorBytes(std::string_view bytes) {
+    // Decode is lossless and makes a line break of every CR LF and of nothing else (no trail
+    // byte is a CR or LF, so a CR always begins a character): the text's blocks are the bytes
+    // between them.
+    m_blockBytes.clear();
+    m_blockBytes.reserve(static_cast<std::size_t>(std::ranges::count(bytes, '\n')) + 1);
+    for (std::size_t from = 0;;) {
+        const std::size_t end = bytes.find("\r\n", from);
+        m_blockBytes.emplace_back(bytes.substr(from, end - from));
+        if (end == std::string_view::npos)
+            break;
+        from = end + 2;
+    }
+    m_totalBytes = bytes.size() - 2 * (m_blockBytes.size() - 1);
+    // Never expected: a text that did not become those blocks. Measure it.
+    if (!MirrorsTheText())
+        MeasureAllBlocks();
 }
 
 void EditControl::Replace(QTextCursor& c, const QString& removed, const QString& text,

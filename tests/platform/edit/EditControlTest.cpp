@@ -24,6 +24,7 @@
 #include "platform/qt/EditControl.h"
 #include "platform/qt/NoCharacterFont.h"
 #include "platform/qt/QtText.h"
+#include "platform/text/Cp932.h"
 #include "platform/text/Literal.h"
 
 using platform::native::EditControl;
@@ -84,6 +85,12 @@ public:
         return text.Bytes();
     }
     std::size_t Length() { return static_cast<std::size_t>(wnd.SendMessage(WM_GETTEXTLENGTH)); }
+    // The widget's own text encoded, apart from the bytes the control keeps of it.
+    std::string Shown() {
+        const QString text = Widget().document()->toRawText();
+        return cp932::Encode({reinterpret_cast<const char16_t*>(text.utf16()),
+                              static_cast<std::size_t>(text.size())});
+    }
     void Load(std::string_view bytes) {
         wnd.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(&bytes));
     }
@@ -192,6 +199,7 @@ TEST_F(EditTest, ByteLengthMatchesTheTextAfterRandomEdits) {
         }
         SCOPED_TRACE(step);
         const std::string text = Text();
+        ASSERT_EQ(text, Shown());
         ASSERT_EQ(Length(), text.size());
         ASSERT_LE(text.size(), kLimit);
     }
@@ -209,13 +217,29 @@ TEST_F(EditTest, LoadedBytesComeBackUnchanged) {
         {"undefined pair", "\x85\x40"},
         {"duplicate codes", "\x87\x90\x81\xE0\xED\x40\xFA\x5C\xFA\x4A\x87\x54"},
         {"line breaks, one at the end", "1\r\n\r\n2\r\n"},
+        {"CR before a line break, LF after one", "a\r\r\n\n\r\n\r"},
+        {"nothing", ""},
         {"Japanese with tabs", "漢字\tかな\tｶﾅ"_cp},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Load(c.bytes);
         EXPECT_EQ(Text(), c.bytes);
+        EXPECT_EQ(Shown(), c.bytes);
         EXPECT_EQ(Length(), c.bytes.size());
+    }
+    // The lines as the bytes have them are the widget's blocks, whatever stands around a CR LF.
+    static constexpr char kAround[] = {'\r',   '\n',   '\r',   '\n',   '\x82', '\x81',
+                                       '\x40', '\xA0', '\xFC', '\x80', 'a',    '\xFA'};
+    std::mt19937 random(13);
+    for (int n = 0; n < 300; ++n) {
+        std::string bytes(random() % 24, 'a');
+        for (char& b : bytes)
+            b = kAround[random() % std::size(kAround)];
+        Load(bytes);
+        ASSERT_EQ(Text(), bytes);
+        ASSERT_EQ(Shown(), bytes);
+        ASSERT_EQ(Length(), bytes.size());
     }
 }
 

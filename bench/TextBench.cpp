@@ -1,5 +1,6 @@
-// The per-keystroke costs on a full editor text: its byte length, counting, decoding, encoding;
-// and what opening and saving a file adds for its form.
+// The per-keystroke costs on a full editor text: its byte length, counting, decoding (by each way
+// this processor can take, and by the C library's iconv for scale), encoding; and what opening
+// and saving a file adds for its form.
 // Run: build/bench/bench_text (a Release build).
 
 #include <benchmark/benchmark.h>
@@ -10,8 +11,11 @@
 #include <random>
 #include <string>
 
+#include <iconv.h>
+
 #include "core/CountRules.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/Cp932Decode.h"
 #include "platform/text/TextForm.h"
 
 namespace {
@@ -142,6 +146,49 @@ void BM_Decode(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+
+// Each way of decoding this processor can take (0 the portable one; the last is Decode's).
+void BM_DecodeBy(benchmark::State& state) {
+    const auto paths = cp932::detail::DecodePaths();
+    const auto index = static_cast<std::size_t>(state.range(0));
+    if (index >= paths.size()) {
+        state.SkipWithError("this processor cannot take that way");
+        return;
+    }
+    const std::string& bytes = GetTexts().bytes;
+    state.SetLabel(paths[index].name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(paths[index].decode(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_DecodeBy)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The C library's decoder of the same code page into a buffer of the same size, for scale.
+void BM_DecodeByIconv(benchmark::State& state) {
+    const std::string& bytes = GetTexts().bytes;
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        state.SkipWithError("iconv has no CP932");
+        return;
+    }
+    std::u16string text;
+    for (auto _ : state) {
+        text.assign(bytes.size(), u'\0');
+        char* in = const_cast<char*>(bytes.data());
+        std::size_t inLeft = bytes.size();
+        char* out = reinterpret_cast<char*>(text.data());
+        std::size_t outLeft = text.size() * sizeof(char16_t);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
+            state.SkipWithError("iconv refused the text");
+            break;
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+    iconv_close(cd);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_DecodeByIconv)->Unit(benchmark::kMillisecond);
 
 void BM_Encode(benchmark::State& state) {
     const std::u16string& units = GetTexts().units;

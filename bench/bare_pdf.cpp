@@ -12,10 +12,10 @@
 #include <string>
 
 #include "platform/PrintLayout.h"
-#include "platform/qt/PrintFont.h"
-#include "platform/qt/PrintNative.h"
-#include "platform/qt/Printer.h"
-#include "platform/qt/QtText.h"
+#include "platform/qt/print/PrintFont.h"
+#include "platform/qt/print/PrintNative.h"
+#include "platform/qt/print/QtPrinter.h"
+#include "platform/qt/window/QtText.h"
 
 int main(int argc, char** argv) {
     if (argc != 3)

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/CranvelApp.h"
-#include "platform/qt/AppServices.h"
+#include "platform/qt/app/AppServices.h"
 #include "platform/testing/TestSession.h"
 #include "res/Resources.h"
 

@@ -25,9 +25,9 @@
 #include "bench/JapaneseText.h"
 #include "platform/EditView.h"
 #include "platform/PrintLayout.h"
-#include "platform/qt/PrintFont.h"
-#include "platform/qt/PrintNative.h"
-#include "platform/qt/QtText.h"
+#include "platform/qt/print/PrintFont.h"
+#include "platform/qt/print/PrintNative.h"
+#include "platform/qt/window/QtText.h"
 
 namespace {
 

@@ -129,6 +129,13 @@ void CranvelDoc::OnUpdateIndicatorForm(CCmdUI* pCmdUI) {
     pCmdUI->SetText(text.View());
 }
 
+std::optional<std::string> CranvelDoc::GetRecoveryData() {
+    auto* view = dynamic_cast<CEditView*>(GetFirstView());
+    if (!view)
+        return std::nullopt;
+    return view->GetText().Bytes();
+}
+
 BOOL CranvelDoc::ConfirmReplaceChanged(const std::string& path) {
     return AfxFileMessageBox(IDS_FILE_CHANGED, path, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }

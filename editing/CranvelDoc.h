@@ -12,6 +12,8 @@ public:
     // Asks before Save replaces what another program wrote.
     BOOL ConfirmReplaceChanged(const std::string& path) override;
     BOOL OnOpenDocument(const char* lpszPathName) override;
+    // The view's text as it stands, code page 932 with CR LF line breaks.
+    std::optional<std::string> GetRecoveryData() override;
     // The form the file had; Save and Save As write it again.
     const textform::Form& GetForm() const { return m_form; }
 

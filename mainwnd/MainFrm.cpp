@@ -63,8 +63,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (!m_wndPanel.Create(this, IDD_LIMIT_PANEL, CBRS_ALIGN_BOTTOM, IDD_LIMIT_PANEL))
         return -1;
 
+    CWnd* limitBox = m_wndPanel.GetDlgItem(IDC_LIMIT_CHARS);
+    if (!limitBox)
+        return -1;
     LoadSettings();
-    m_wndPanel.GetDlgItem(IDC_LIMIT_CHARS)->SetWindowText(FormatLimit(theApp.m_nLimit).View());
+    limitBox->SetWindowText(FormatLimit(theApp.m_nLimit).View());
     m_wndPanel.SendDlgItemMessage(IDC_LIMIT_MODE, CB_SETCURSEL,
                                   ModeIndexForDisplay(theApp.m_strLimitMode.View()));
     m_bSettingsShown = true;

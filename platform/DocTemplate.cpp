@@ -64,7 +64,7 @@ void CSingleDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, 
 
 void CSingleDocTemplate::SetDefaultTitle(CDocument& doc) const {
     const CString name = GetDocString(1);
-    doc.SetTitle(name.IsEmpty() ? AfxLoadString(AFX_IDS_UNTITLED, "Untitled").View() : name.View());
+    doc.SetTitle(name.IsEmpty() ? AfxLoadString(AFX_IDS_UNTITLED).View() : name.View());
 }
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible) {

@@ -3,20 +3,59 @@
 
 #include "platform/Document.h"
 
-#include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include "platform/Archive.h"
 #include "platform/FileErrors.h"
 #include "platform/FrameWnd.h"
+#include "platform/LayerStrings.h"
 #include "platform/RecoveryFile.h"
 #include "platform/View.h"
 #include "platform/WinApp.h"
 #include "platform/text/Cp932.h"
 
+namespace {
+
+using textfile::Cause;
+
+struct FileError {
+    Cause cause;
+    UINT nIDS;
+};
+
+// Every cause in its order, with its string.
+constexpr FileError kFileErrors[] = {
+    {Cause::Generic, AFX_IDS_FILE_GENERIC},
+    {Cause::NotFound, AFX_IDS_FILE_NOT_FOUND},
+    {Cause::BadPath, AFX_IDS_FILE_BAD_PATH},
+    {Cause::TooManyOpenFiles, AFX_IDS_FILE_TOO_MANY_OPEN},
+    {Cause::AccessDenied, AFX_IDS_FILE_ACCESS_DENIED},
+    {Cause::InvalidFile, AFX_IDS_FILE_INVALID_FILE},
+    {Cause::RemoveCurrentDir, AFX_IDS_FILE_REMOVE_CURRENT},
+    {Cause::DirectoryFull, AFX_IDS_FILE_DIR_FULL},
+    {Cause::BadSeek, AFX_IDS_FILE_BAD_SEEK},
+    {Cause::HardIO, AFX_IDS_FILE_HARD_IO},
+    {Cause::SharingViolation, AFX_IDS_FILE_SHARING},
+    {Cause::LockViolation, AFX_IDS_FILE_LOCKING},
+    {Cause::DiskFull, AFX_IDS_FILE_DISK_FULL},
+    {Cause::EndOfFile, AFX_IDS_FILE_EOF},
+};
+
+constexpr bool EveryCauseInOrder() {
+    for (std::size_t i = 0; i < std::size(kFileErrors); ++i)
+        if (static_cast<std::size_t>(kFileErrors[i].cause) !=
+            static_cast<std::size_t>(Cause::Generic) + i)
+            return false;
+    return kFileErrors[std::size(kFileErrors) - 1].cause == Cause::EndOfFile;
+}
+static_assert(EveryCauseInOrder(), "a cause without its string");
+
+} // namespace
+
 UINT FileErrorString(textfile::Cause cause) {
-    return AFX_IDS_FILE_GENERIC + static_cast<UINT>(cause) -
-           static_cast<UINT>(textfile::Cause::Generic);
+    const auto i = static_cast<std::size_t>(cause) - static_cast<std::size_t>(Cause::Generic);
+    return i < std::size(kFileErrors) ? kFileErrors[i].nIDS : AFX_IDS_FILE_GENERIC;
 }
 
 // Named after the file the failure concerns: the document's, or the copy of its old bytes.
@@ -24,16 +63,17 @@ void ReportFileError(const textfile::Failure& failure, const std::string& path) 
     AfxFileMessageBox(FileErrorString(failure.cause), failure.where.empty() ? path : failure.where,
                       MB_OK | MB_ICONEXCLAMATION);
     if (!failure.keptCopy.empty())
-        std::fprintf(stderr, "ranvel: %s may be damaged; its former contents are kept in %s\n",
-                     path.c_str(), failure.keptCopy.c_str());
+        platform::SayOnStderr(IDS_LAYER_FILE_MAY_BE_DAMAGED, path, failure.keptCopy);
 }
 
 // The old bytes of a file about to be written in place, kept in a private file among the
 // recovered texts until the save is done.
 std::variant<std::string, textfile::Failure> KeepOldBytes(const std::string& path,
                                                           std::string_view bytes) {
-    const platform::RecoveryWrite kept = platform::WriteRecoveryFile(
-        platform::RecoveryFolders(), textfile::FileNameOf(path), std::time(nullptr), bytes);
+    CWinApp* app = AfxGetApp();
+    const platform::RecoveryWrite kept =
+        platform::WriteRecoveryFile(platform::RecoveryFolders(app ? app->m_pszExeName : "ranvel"),
+                                    textfile::FileNameOf(path), std::time(nullptr), bytes);
     if (!kept.file.empty())
         return platform::PathText(kept.file);
     return textfile::Failure{textfile::CauseOfSystemError(kept.osError),
@@ -180,8 +220,8 @@ BOOL CDocument::DoSave(const char* lpszPathName) {
             const std::string_view name = title.substr(0, title.find_first_of(":/\\"));
             proposed = cp932::ToUtf8(name).value_or(std::string(name));
         }
-        const auto chosen = app->Dialogs().FileDialog(
-            false, AfxLoadString(AFX_IDS_SAVEFILE, "Save As").View(), proposed);
+        const auto chosen =
+            app->Dialogs().FileDialog(false, AfxLoadString(AFX_IDS_SAVEFILE).View(), proposed);
         if (!chosen)
             return FALSE;
         path = *chosen;
@@ -200,12 +240,9 @@ BOOL CDocument::SaveModified() {
         answer = AfxFileMessageBox(AFX_IDS_ASK_TO_SAVE, textfile::FileNameOf(m_strPathName),
                                    MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     } else {
-        const CString name =
-            m_strTitle.IsEmpty() ? AfxLoadString(AFX_IDS_UNTITLED, "Untitled") : m_strTitle;
-        std::string prompt(AfxLoadString(AFX_IDS_ASK_TO_SAVE, "Save changes to %1?").View());
-        if (const auto at = prompt.find("%1"); at != std::string::npos)
-            prompt.replace(at, 2, name.View());
-        answer = AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+        CString prompt;
+        AfxFormatString1(prompt, AFX_IDS_ASK_TO_SAVE, GetNameOrUntitled().View());
+        answer = AfxMessageBox(prompt.View(), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     }
     switch (answer) {
     case IDCANCEL:
@@ -215,6 +252,10 @@ BOOL CDocument::SaveModified() {
     default:
         return TRUE;
     }
+}
+
+CString CDocument::GetNameOrUntitled() const {
+    return m_strTitle.IsEmpty() ? AfxLoadString(AFX_IDS_UNTITLED) : m_strTitle;
 }
 
 void CDocument::SetTitle(std::string_view title) {

@@ -34,12 +34,17 @@ public:
     // Loads or stores the document's data; a failure is kept in the archive.
     virtual void Serialize(CArchive& ar) { (void)ar; }
     virtual void DeleteContents() {}
+    // What of the modified document to keep in a recovery file when the run ends without asking
+    // (a signal, the end of the desktop session); nullopt, the default: nothing.
+    virtual std::optional<std::string> GetRecoveryData() { return std::nullopt; }
     // Offers to save unsaved changes; FALSE when the user cancels.
     virtual BOOL SaveModified();
     virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified != 0; }
     BOOL IsModified() const { return m_bModified; }
     virtual void SetTitle(std::string_view title);
     const CString& GetTitle() const { return m_strTitle; }
+    // The title, or "Untitled" for a document without one.
+    CString GetNameOrUntitled() const;
     const std::string& GetPathName() const { return m_strPathName; } // the system's own bytes
     // The path, the file's name as the title, and the path at the head of the recent files.
     virtual void SetPathName(const char* lpszPathName);

@@ -62,11 +62,11 @@ std::string Stamp(std::time_t when) {
 
 } // namespace
 
-std::vector<fs::path> RecoveryFolders() {
+std::vector<fs::path> RecoveryFolders(std::string_view program) {
     std::vector<fs::path> folders;
-    if (auto first = RecoveryFolder())
+    if (auto first = RecoveryFolder(program))
         folders.push_back(std::move(*first));
-    for (fs::path& place : recovery::LaterPlaces())
+    for (fs::path& place : recovery::LaterPlaces(program))
         if (std::find(folders.begin(), folders.end(), place) == folders.end())
             folders.push_back(std::move(place));
     return folders;

@@ -14,15 +14,16 @@
 
 namespace platform {
 
-// $XDG_STATE_HOME/ranvel, or ~/.local/state/ranvel when XDG_STATE_HOME is unset, empty or not
-// absolute; nullopt when there is no home folder either. On Windows %LOCALAPPDATA%\ranvel.
-std::optional<std::filesystem::path> RecoveryFolder();
+// The folders are named after the program (program, "ranvel" for the editor).
+// $XDG_STATE_HOME/program, or ~/.local/state/program when XDG_STATE_HOME is unset, empty or not
+// absolute; nullopt when there is no home folder either. On Windows %LOCALAPPDATA%\program.
+std::optional<std::filesystem::path> RecoveryFolder(std::string_view program);
 
-// Every place for recovery files, in the order they are tried: RecoveryFolder(), then, for a
-// state folder on a full disk or one that cannot be written, ranvel under $XDG_RUNTIME_DIR (when
-// it is absolute) and ranvel-recovered in the home folder; on Windows ranvel in the user's
-// temporary folder and ranvel-recovered in the user's own folder.
-std::vector<std::filesystem::path> RecoveryFolders();
+// Every place for recovery files, in the order they are tried: RecoveryFolder(program), then, for a
+// state folder on a full disk or one that cannot be written, program under $XDG_RUNTIME_DIR (when
+// it is absolute) and program-recovered in the home folder; on Windows program in the user's
+// temporary folder and program-recovered in the user's own folder.
+std::vector<std::filesystem::path> RecoveryFolders(std::string_view program);
 
 // The file written, or why there is none.
 struct RecoveryWrite {

@@ -16,12 +16,12 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> RecoveryFolder() {
+std::optional<fs::path> RecoveryFolder(std::string_view program) {
     // A relative XDG_STATE_HOME would depend on the working folder; the convention ignores it.
     if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/')
-        return fs::path(xdg) / "ranvel";
+        return fs::path(xdg) / recovery::PathOf(program);
     if (const auto home = posix::HomeFolder())
-        return *home / ".local" / "state" / "ranvel";
+        return *home / ".local" / "state" / recovery::PathOf(program);
     return std::nullopt;
 }
 
@@ -31,12 +31,12 @@ std::string PathText(const fs::path& path) {
 
 namespace recovery {
 
-std::vector<fs::path> LaterPlaces() {
+std::vector<fs::path> LaterPlaces(std::string_view program) {
     std::vector<fs::path> places;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
-        places.push_back(fs::path(runtime) / "ranvel");
+        places.push_back(fs::path(runtime) / recovery::PathOf(program));
     if (const auto home = posix::HomeFolder())
-        places.push_back(*home / "ranvel-recovered");
+        places.push_back(*home / recovery::PathOf(std::string(program) + "-recovered"));
     return places;
 }
 

@@ -20,9 +20,9 @@ constexpr int kPathNotFound = 3;
 
 } // namespace
 
-std::optional<fs::path> RecoveryFolder() {
+std::optional<fs::path> RecoveryFolder(std::string_view program) {
     if (const auto local = win32::LocalAppDataFolder())
-        return fs::path(*local) / L"ranvel";
+        return fs::path(*local) / recovery::PathOf(program);
     return std::nullopt;
 }
 
@@ -32,12 +32,13 @@ std::string PathText(const fs::path& path) {
 
 namespace recovery {
 
-std::vector<fs::path> LaterPlaces() {
+std::vector<fs::path> LaterPlaces(std::string_view program) {
     std::vector<fs::path> places;
     if (const auto temporary = win32::TemporaryFolder())
-        places.push_back(fs::path(*temporary) / L"ranvel");
+        places.push_back(fs::path(*temporary) / recovery::PathOf(program));
     if (const auto profile = win32::ProfileFolder())
-        places.push_back(fs::path(*profile) / L"ranvel-recovered");
+        places.push_back(fs::path(*profile) /
+                         recovery::PathOf(std::string(program) + "-recovered"));
     return places;
 }
 

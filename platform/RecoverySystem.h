@@ -11,8 +11,8 @@
 
 namespace platform::recovery {
 
-// The places for recovery files after RecoveryFolder(), in the order they are tried.
-std::vector<std::filesystem::path> LaterPlaces();
+// The places for recovery files after RecoveryFolder(program), in the order they are tried.
+std::vector<std::filesystem::path> LaterPlaces(std::string_view program);
 
 // The folder, made where missing (each new folder the user's alone), and the user's own: 0, or
 // the system's code for what failed.

@@ -43,7 +43,7 @@ protected:
 
 private:
     void JoinDocument(CDocument* pDocument);
-    // The pages from the first to the last of pInfo; false when the job failed.
+    // The pages from the first to the last of pInfo, and how the job ended.
     enum class JobEnd { Printed, Cancelled, Failed };
     JobEnd PrintPages(CDC& dc, CPrintInfo& info, std::string_view docName, bool progress);
     CDocument* m_pDocument = nullptr;

@@ -2,6 +2,7 @@
 // The application object: start-up, the message loop, command routing's last stop, the profile
 // store, the document template, the command line and the dialog service.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -63,12 +64,16 @@ public:
     // The layer's services.
     const res::ResourceSet& Resources() const { return *m_pResources; }
     bool HasResources() const { return m_pResources != nullptr; }
+    // The application's string nID, else the layer's own.
     std::optional<std::string_view> LoadString(UINT nID) const;
     DialogResponder& Dialogs();
     void SetDialogResponder(DialogResponder* pResponder); // null: the real dialogs
     // A message box captioned with the application name; while start-up prints from the
     // command line, also one line on stderr, for a shell that may have no window to show.
     int ShowMessage(std::string_view text, UINT nType, std::string_view fileName = {});
+    // A brush of the system colour nIndex (COLOR_*), following the palette; alive as long as the
+    // application object.
+    HBRUSH SysColorBrush(int nIndex);
     // The layer's side of the running application; for the layer only.
     platform::native::AppServices* LayerServices() const { return m_pServices.get(); }
 
@@ -111,6 +116,7 @@ private:
     DialogResponder* m_pDialogs = nullptr;
     std::unique_ptr<platform::native::AppServices> m_pServices;
     std::vector<std::string> m_recentFiles;
+    std::array<HBRUSH__, 32> m_brushes{};
     UINT m_nMaxMRU = 0;
     int m_nPreviewPages = 0;
     bool m_bStdProfileLoaded = false; // written back at ExitInstance
@@ -133,7 +139,8 @@ void InitCommonControls();
 BOOL AfxOleInit();
 void AfxEnableControlContainer();
 
-// String nID of the running application, or the fallback where it has none.
+// String nID of the running application, else the layer's own (platform/LayerStrings.h), or the
+// fallback where neither has it.
 CString AfxLoadString(UINT nID, std::string_view fallback = {});
 // String nIDS with every "%1" replaced by lpsz1 (and "%2" by lpsz2).
 void AfxFormatString1(CString& rString, UINT nIDS, std::string_view lpsz1);

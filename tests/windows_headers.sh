@@ -2,9 +2,10 @@
 # The system's names stay apart from the layer's (see ARCHITECTURE.md, Windows names): a source
 # that includes <windows.h>, and every header it includes of our own, includes nothing of the
 # layer or the application: only the standard library, the system's headers, headers of plain
-# types (in platform/win32/, beside it, or the tests' helpers), the codec, and the one interface
-# of the layer that the Windows realisation implements beside the system: the file module's
-# TextFile.h, which names nothing that <windows.h> defines.
+# types (in platform/win32/, beside it, or the tests' helpers), the codec, and the interfaces of
+# the layer that the Windows realisation implements beside the system: the file module's
+# TextFile.h and the seam of native operations (platform/native/), which name nothing that
+# <windows.h> defines (seam_beside_windows.sh holds them to that).
 #   windows_headers.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
@@ -21,7 +22,9 @@ while [ ${#queue[@]} -gt 0 ]; do
     while read -r header; do
         case "$header" in
         platform/text/Cp932.h) ;;
-        platform/file/TextFile.h | platform/win32/* | tests/*) queue+=("$header") ;; # checked in turn
+        platform/file/TextFile.h | platform/native/* | platform/win32/* | tests/*)
+            queue+=("$header") # checked in turn
+            ;;
         */*)
             echo "windows_headers: $file includes $header, of the layer or the application" >&2
             status=1

@@ -1,5 +1,6 @@
 #include "platform/profile/AppProfile.h"
 
+#include <algorithm>
 #include <array>
 
 using profile::Hive;
@@ -36,6 +37,8 @@ AppProfile::AppProfile(std::string_view appName, std::filesystem::path hiveFile)
 
 void AppProfile::SetRegistryKey(std::string_view key) {
     m_registryKey = key;
+    m_known.reset();
+    m_missing.clear();
     if (m_fixedFile)
         return;
     if (auto file = m_programFolder.empty() ? std::nullopt
@@ -77,32 +80,40 @@ Key* AppProfile::SectionKey(Hive& hive, std::string_view section, bool& created)
     return key;
 }
 
+const Hive* AppProfile::Known() {
+    if (!m_known)
+        m_known = m_store->Read();
+    return m_known->get();
+}
+
+bool AppProfile::CreateMissing(Hive& hive) const {
+    bool created = false;
+    for (const std::string& section : m_missing)
+        SectionKey(hive, section, created);
+    return created;
+}
+
+void AppProfile::Written(Hive hive) {
+    m_missing.clear();
+    m_known = std::make_shared<const Hive>(std::move(hive));
+}
+
 std::optional<Value> AppProfile::ReadValue(std::string_view section, std::string_view entry) {
     if (!Pointed() || !IsValidPath(section))
         return std::nullopt;
-    {
-        const auto hive = m_store->Read();
-        if (!hive || !hive->Root().FindSubkey(kSoftware))
-            return std::nullopt;
-        if (const Key* key = FindSection(*hive, section)) {
-            const Value* value = key->FindValue(entry);
-            return value ? std::optional<Value>(*value) : std::nullopt;
-        }
+    const Hive* hive = Known();
+    if (!hive || !hive->Root().FindSubkey(kSoftware))
+        return std::nullopt;
+    const Key* key = FindSection(*hive, section);
+    if (!key) {
+        // Some level is missing: it is created with the next write.
+        if (std::none_of(m_missing.begin(), m_missing.end(),
+                         [&](const std::string& s) { return profile::NamesEqual(s, section); }))
+            m_missing.emplace_back(section);
+        return std::nullopt;
     }
-    // Some level is missing: create it under the lock, and read what the file holds by then.
-    std::optional<Value> found;
-    bool reached = false;
-    bool created = false;
-    bool written = m_store->Update([&](Hive& fresh) {
-        Key* key = SectionKey(fresh, section, created);
-        if (!key)
-            return false;
-        reached = true;
-        if (const Value* value = key->FindValue(entry))
-            found = *value;
-        return created;
-    });
-    return written && reached ? found : std::nullopt;
+    const Value* value = key->FindValue(entry);
+    return value ? std::optional<Value>(*value) : std::nullopt;
 }
 
 bool AppProfile::ChangeSection(std::string_view section,
@@ -110,18 +121,37 @@ bool AppProfile::ChangeSection(std::string_view section,
     if (!Pointed() || !IsValidPath(section))
         return false;
     bool reached = false;
+    std::optional<Hive> result;
     bool written = m_store->Update([&](Hive& hive) {
-        bool created = false;
+        bool created = CreateMissing(hive);
         Key* key = SectionKey(hive, section, created);
         if (!key)
             return false;
         reached = true;
-        return change(*key) || created;
+        const bool changed = change(*key) || created;
+        result = hive;
+        return changed;
     });
     if (written && !reached)
         m_store->ReportUnsaved("the profile holds no key \"software\", which the program never "
                                "makes");
+    if (written && reached)
+        Written(std::move(*result));
     return written && reached;
+}
+
+bool AppProfile::Flush() {
+    if (m_missing.empty() || !Pointed())
+        return true;
+    std::optional<Hive> result;
+    const bool written = m_store->Update([&](Hive& hive) {
+        const bool created = CreateMissing(hive);
+        result = hive;
+        return created;
+    });
+    if (written)
+        Written(std::move(*result));
+    return written;
 }
 
 bool AppProfile::WriteValue(std::string_view section, std::string_view entry, std::uint32_t type,
@@ -200,19 +230,23 @@ bool AppProfile::DeleteProfileValue(std::string_view section, std::string_view e
 bool AppProfile::Unregister() {
     if (!Pointed())
         return false;
+    // What reads found missing is not to be made now.
+    m_missing.clear();
     bool reached = false;
+    std::optional<Hive> result;
     bool written = m_store->Update([&](Hive& hive) {
         Key* software = hive.Root().FindSubkey(kSoftware);
         if (!software)
             return false;
         reached = true;
         Key* registryKey = software->Open(m_registryKey);
-        if (!registryKey)
-            return false;
-        bool changed = DeleteKeyAt(*registryKey, m_appName);
-        if (registryKey->IsEmpty())
+        bool changed = registryKey && DeleteKeyAt(*registryKey, m_appName);
+        if (registryKey && registryKey->IsEmpty())
             changed = DeleteKeyAt(*software, m_registryKey) || changed;
+        result = hive;
         return changed;
     });
+    if (written && reached)
+        Written(std::move(*result));
     return written && reached;
 }

@@ -7,14 +7,21 @@
 // reached (reads give the default, writes fail). The levels below it are created where missing,
 // by reads too, so a first read leaves the empty keys behind; a read with nothing missing writes
 // nothing. Before SetRegistryKey the operations give defaults and write nothing.
+//
+// The file is read once, at the first read: later reads give what it held then, with this run's
+// own writes (each of which reads the file afresh under its lock, so that two running copies
+// keep each other's values). The keys a read creates are kept in memory and written with the
+// next write, or by Flush at the end of the run: a start does not write the file at all.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/profile/ProfileStore.h"
 #include "platform/text/CString.h"
@@ -54,11 +61,20 @@ public:
     // nothing is left in it. True when the store could be reached and no application key is left.
     bool Unregister();
 
+    // Writes the keys that reads created and no write has written yet; false when that failed.
+    bool Flush();
+
     // nullptr before SetRegistryKey when the hive is at its default place, or without a home.
     profile::ProfileStore* Store() { return m_store ? &*m_store : nullptr; }
 
 private:
     bool Pointed() const;
+    // The hive as this run knows it; nullptr when the store cannot be reached.
+    const profile::Hive* Known();
+    // Creates the levels of the sections reads found missing; true when one was missing here.
+    bool CreateMissing(profile::Hive& hive) const;
+    // After a write that left the file holding `hive`.
+    void Written(profile::Hive hive);
     const profile::Key* FindSection(const profile::Hive& hive, std::string_view section) const;
     // The section's key, made with its levels where missing (`created` says so).
     profile::Key* SectionKey(profile::Hive& hive, std::string_view section, bool& created) const;
@@ -74,4 +90,7 @@ private:
     std::string m_registryKey;
     bool m_fixedFile = false;
     std::optional<profile::ProfileStore> m_store;
+    std::optional<std::shared_ptr<const profile::Hive>> m_known;
+    // Sections whose keys reads found missing, to be created by the next write.
+    std::vector<std::string> m_missing;
 };

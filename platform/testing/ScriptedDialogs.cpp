@@ -6,9 +6,9 @@
 
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
-#include "platform/qt/PreviewWindow.h"
-#include "platform/qt/Printer.h"
-#include "platform/qt/QtText.h"
+#include "platform/qt/print/PreviewWindow.h"
+#include "platform/qt/print/Printer.h"
+#include "platform/qt/window/QtText.h"
 
 namespace {
 
@@ -18,32 +18,45 @@ std::string Utf8FromBytes(std::string_view bytes) {
 
 } // namespace
 
+std::string_view ScriptedDialogs::Name(Kind kind) {
+    switch (kind) {
+    case Kind::Message:
+        return "message";
+    case Kind::Modal:
+        return "modal";
+    case Kind::Open:
+        return "open";
+    case Kind::Save:
+        return "save";
+    case Kind::Print:
+        return "print";
+    case Kind::PrintSetup:
+        return "print setup";
+    case Kind::Progress:
+        return "progress";
+    case Kind::Preview:
+        return "preview";
+    }
+    return {};
+}
+
 int ScriptedDialogs::MessageBox(std::string_view text, std::string_view caption, UINT nType,
                                 std::string_view fileName) {
     const std::string shown =
         platform::native::ToQStringWithPath(text, fileName).toUtf8().toStdString();
-    asked.push_back({"message", shown, Utf8FromBytes(caption), nType});
-    if (!answers.empty()) {
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    return UnansweredMessageBox(nType);
+    asked.push_back({Kind::Message, shown, Utf8FromBytes(caption), nType});
+    return NextAnswer(UnansweredMessageBox(nType));
 }
 
 int ScriptedDialogs::DoModal(CDialog& dialog) {
-    asked.push_back({"modal", std::to_string(dialog.GetTemplateId()), {}, 0});
-    if (!answers.empty()) {
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    return IDOK;
+    asked.push_back({Kind::Modal, std::to_string(dialog.GetTemplateId()), {}, 0});
+    return NextAnswer(IDOK);
 }
 
 std::optional<std::string> ScriptedDialogs::FileDialog(bool bOpen, std::string_view title,
                                                        std::string_view initialPath) {
-    asked.push_back({bOpen ? "open" : "save", std::string(initialPath), Utf8FromBytes(title), 0});
+    asked.push_back(
+        {bOpen ? Kind::Open : Kind::Save, std::string(initialPath), Utf8FromBytes(title), 0});
     if (paths.empty())
         return std::nullopt;
     std::optional<std::string> path = paths.front();
@@ -60,13 +73,12 @@ int ScriptedDialogs::NextAnswer(int fallback) {
 }
 
 int ScriptedDialogs::PrintDialog(platform::native::Printer& printer, bool bSetup) {
-    asked.push_back({bSetup ? "print setup" : "print", {}, {}, 0});
+    asked.push_back({bSetup ? Kind::PrintSetup : Kind::Print, {}, {}, 0});
     const int answer = NextAnswer(IDOK);
     if (answer != IDOK)
         return answer;
     if (!bSetup) {
-        printer.Device().setCopyCount(copies);
-        printer.Device().setCollateCopies(collate);
+        printer.SetCopies(copies, collate);
     }
     if (!printTo.empty()) {
         const QString target = QString::fromStdString(printTo.front());
@@ -80,13 +92,13 @@ int ScriptedDialogs::PrintDialog(platform::native::Printer& printer, bool bSetup
 }
 
 BOOL ScriptedDialogs::PrintProgress(std::string_view docName, UINT nPage, UINT nPages) {
-    asked.push_back({"progress", std::to_string(nPage) + "/" + std::to_string(nPages),
+    asked.push_back({Kind::Progress, std::to_string(nPage) + "/" + std::to_string(nPages),
                      Utf8FromBytes(docName), 0});
     return cancelAtPage != 0 && nPage >= cancelAtPage ? FALSE : TRUE;
 }
 
 int ScriptedDialogs::PrintPreview(platform::native::PreviewWindow& preview) {
-    asked.push_back({"preview", {}, {}, 0});
+    asked.push_back({Kind::Preview, {}, {}, 0});
     Preview seen;
     seen.pageCount = preview.PageCount();
     seen.startPagesShown = preview.PagesShown();

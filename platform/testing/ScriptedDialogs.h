@@ -13,9 +13,11 @@
 // A dialog service that answers from a script and records what was asked.
 class ScriptedDialogs : public DialogResponder {
 public:
+    enum class Kind { Message, Modal, Open, Save, Print, PrintSetup, Progress, Preview };
+    // "message", "modal", "open", "save", "print", "print setup", "progress", "preview".
+    static std::string_view Name(Kind kind);
     struct Asked {
-        std::string kind;    // "message", "modal", "open", "save", "print", "print setup",
-                             // "progress", "preview"
+        Kind kind = Kind::Message;
         std::string text;    // UTF-8: the message, or the dialog template id as decimal
         std::string caption; // UTF-8
         UINT type = 0;

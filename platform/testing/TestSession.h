@@ -46,6 +46,8 @@ public:
     void SendQuit();
     // Forces AfxOleInit to fail at the next Start.
     void FailDesktopServices(bool fail);
+    // Where the next Start finds the print module; the build's by default.
+    void UsePrintModule(std::filesystem::path module) { m_printModule = std::move(module); }
 
     // Real key events to the focus widget (or to the given window's widget). An auto-repeated
     // release is one of those X11 sends before each repeat of a held key.
@@ -123,5 +125,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::filesystem::path m_configHome;
+    std::filesystem::path m_printModule;
     ScriptedDialogs m_dialogs;
 };

@@ -4,24 +4,17 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
-#include "platform/text/Cp932Table.h"
+#include "platform/text/Cp932Tables.h"
 
 namespace cp932 {
 namespace {
 
-constexpr char16_t kMarkerBase = 0xF700;
-constexpr char16_t kFirstVariant = 0xFE00;
-constexpr char16_t kSecondVariant = 0xFE01;
-constexpr char16_t kParagraphSeparator = 0x2029;
-constexpr char16_t kHighSurrogateFirst = 0xD800;
-constexpr char16_t kLowSurrogateFirst = 0xDC00;
-constexpr char16_t kLowSurrogateLast = 0xDFFF;
+using namespace detail;
 // What the system decodes a byte to that is no character.
 constexpr char16_t kSystemNoCharacter = 0x30FB;
 
@@ -36,67 +29,6 @@ constexpr bool IsHighSurrogate(char32_t c) {
 }
 constexpr bool IsLowSurrogate(char32_t c) {
     return c >= kLowSurrogateFirst && c <= kLowSurrogateLast;
-}
-
-// Encoding: every unit has a code and a length of 1 or 2 bytes. CR, LF and U+2029 have the
-// code 0x0D0A, CR LF; a character the code page lacks has "?". The table holds each code with
-// its bytes in writing order, the first in the low half, so that writing it needs no choice
-// between one and two bytes (they mix unpredictably in Japanese text). kJoinsNext marks the units
-// that can take the unit after them into their code: a CR the LF, a high surrogate the low one, a
-// character with further codes a variation selector. The unit taken adds no bytes, and the
-// length stays (a further code is double-byte like the preferred one).
-constexpr std::uint16_t kLineBreak = 0x0D0A;
-constexpr std::uint8_t kJoinsNext = 0x80;
-constexpr std::uint8_t kLengthMask = 0x03;
-
-struct Tables {
-    // Per UTF-16 unit: its code in writing order, and its length with kJoinsNext.
-    std::array<std::uint16_t, 0x10000> bytes{};
-    std::array<std::uint8_t, 0x10000> length{};
-    // Decoding, per double-byte code: the character, and above it the variation selector that
-    // marks a further code (0 for the preferred one); 0 for an undefined code.
-    std::array<std::uint32_t, std::size(table::kDoubleByte)> pair{};
-};
-
-constexpr std::uint16_t InWritingOrder(std::uint16_t code) {
-    return code > 0xFF ? static_cast<std::uint16_t>(code >> 8 | (code & 0xFF) << 8) : code;
-}
-
-int DoubleByteIndex(std::uint16_t code) {
-    return table::DoubleByteIndex(code >> 8, code & 0xFF);
-}
-
-std::unique_ptr<const Tables> BuildTables() {
-    auto t = std::make_unique<Tables>();
-    t->bytes.fill('?');
-    t->length.fill(1);
-    for (const auto& e : table::kEncode) {
-        t->bytes[e.unicode] = InWritingOrder(e.code);
-        t->length[e.unicode] = e.code > 0xFF ? 2 : 1;
-    }
-    for (int b = 0; b < 0x100; ++b)
-        t->bytes[kMarkerBase + b] = static_cast<std::uint16_t>(b);
-    for (char16_t u : {u'\n', u'\r', kParagraphSeparator}) {
-        t->bytes[u] = InWritingOrder(kLineBreak);
-        t->length[u] = 2;
-    }
-    t->length[u'\r'] |= kJoinsNext;
-    for (char16_t u = kHighSurrogateFirst; u < kLowSurrogateFirst; ++u)
-        t->length[u] |= kJoinsNext;
-
-    std::copy(std::begin(table::kDoubleByte), std::end(table::kDoubleByte), t->pair.begin());
-    for (const auto& v : table::kVariants) {
-        t->length[v.unicode] |= kJoinsNext;
-        for (std::uint32_t k = 0; k < 2; ++k)
-            if (v.codes[k] != 0)
-                t->pair[DoubleByteIndex(v.codes[k])] |= (kFirstVariant + k) << 16;
-    }
-    return t;
-}
-
-const Tables& GetTables() {
-    static const std::unique_ptr<const Tables> tables = BuildTables();
-    return *tables;
 }
 
 // The further code that character c followed by selector vs stands for, or 0.
@@ -220,47 +152,6 @@ std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& i) {
     return c;
 }
 
-std::u16string Decode(std::string_view bytes) {
-    const Tables& t = GetTables();
-    // Every byte gives at most one unit: a pair gives one or two, CR LF one.
-    std::u16string text(bytes.size(), u'\0');
-    char16_t* out = text.data();
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char b = in[i];
-        if (IsLeadByte(b)) {
-            if (i + 1 < n && IsTrailByte(in[i + 1])) {
-                const std::uint32_t d = t.pair[table::DoubleByteIndex(b, in[i + 1])];
-                if (d != 0) {
-                    out[0] = static_cast<char16_t>(d);
-                    out[1] = static_cast<char16_t>(d >> 16);
-                    out += (d >> 16) == 0 ? 1 : 2;
-                } else {
-                    out[0] = static_cast<char16_t>(kMarkerBase + b);
-                    out[1] = static_cast<char16_t>(kMarkerBase + in[i + 1]);
-                    out += 2;
-                }
-                i += 2;
-            } else {
-                *out++ = static_cast<char16_t>(kMarkerBase + b);
-                ++i;
-            }
-        } else if (b == '\r' && i + 1 < n && in[i + 1] == '\n') {
-            *out++ = u'\n';
-            i += 2;
-        } else if (b == '\r' || b == '\n') {
-            *out++ = static_cast<char16_t>(kMarkerBase + b);
-            ++i;
-        } else {
-            *out++ = table::kSingleByte[b];
-            ++i;
-        }
-    }
-    text.resize(static_cast<std::size_t>(out - text.data()));
-    return text;
-}
-
 void AppendEncoded(std::u16string_view text, std::string& bytes) {
     const std::size_t start = bytes.size();
     // Every unit gives at most two bytes.
@@ -271,7 +162,7 @@ void AppendEncoded(std::u16string_view text, std::string& bytes) {
 }
 
 std::optional<std::size_t> EncodeInto(std::u16string_view text, std::span<char> room) {
-    const Tables& t = GetTables();
+    const Tables& t = kTables;
     const char16_t* in = text.data();
     const std::size_t n = text.size();
     char* out = room.data();
@@ -315,7 +206,7 @@ std::string Encode(std::u16string_view text) {
 }
 
 std::size_t EncodedLength(std::u16string_view text) {
-    const std::uint8_t* lengths = GetTables().length.data();
+    const std::uint8_t* lengths = kTables.length.data();
     const char16_t* units = text.data();
     const std::size_t n = text.size();
     std::size_t total = 0;
@@ -350,7 +241,7 @@ std::size_t EncodedLength(std::u16string_view text) {
 }
 
 std::size_t CountReplaced(std::u16string_view text, std::size_t maxBytes) {
-    const Tables& t = GetTables();
+    const Tables& t = kTables;
     std::size_t bytes = 0;
     std::size_t replaced = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -372,7 +263,7 @@ std::size_t CountReplaced(std::u16string_view text, std::size_t maxBytes) {
 }
 
 std::u16string DecodeAnsi(std::string_view bytes) {
-    const Tables& t = GetTables();
+    const Tables& t = kTables;
     std::u16string text;
     text.reserve(bytes.size());
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -391,7 +282,7 @@ std::u16string DecodeAnsi(std::string_view bytes) {
 }
 
 std::string EncodeAnsi(std::u16string_view text) {
-    const Tables& t = GetTables();
+    const Tables& t = kTables;
     std::string bytes;
     bytes.reserve(text.size() * 2);
     for (const char16_t u : text) {
@@ -418,7 +309,7 @@ std::string EncodeAnsi(std::u16string_view text) {
 }
 
 std::size_t AppendUtf8(std::string_view bytes, std::string& out) {
-    const Tables& t = GetTables();
+    const Tables& t = kTables;
     const std::size_t start = out.size();
     // At most three bytes for every byte: a half-width katakana, or a duplicate's two bytes with
     // its selector.
@@ -459,7 +350,7 @@ std::optional<std::string> ToUtf8(std::string_view bytes) {
 }
 
 std::size_t AppendFromUtf8Exactly(std::string_view utf8, std::string& out) {
-    const Tables& t = GetTables();
+    const Tables& t = kTables;
     const std::size_t start = out.size();
     // A character's code is never longer than its UTF-8, and a selector adds nothing.
     out.resize(start + utf8.size());
@@ -524,7 +415,7 @@ bool HasCode(char32_t c) {
         return true;
     if (c > 0xFFFF || IsMarker(c) || c == kParagraphSeparator)
         return false;
-    return GetTables().bytes[c] != '?' || c == U'?';
+    return kTables.bytes[c] != '?' || c == U'?';
 }
 
 std::optional<std::string> FromUtf8(std::string_view utf8) {
@@ -536,7 +427,7 @@ std::optional<std::string> FromUtf8(std::string_view utf8) {
             return std::nullopt;
         text += *c;
     }
-    const Tables& t = GetTables();
+    const Tables& t = kTables;
     std::string bytes;
     bytes.reserve(utf8.size() + 1);
     for (std::size_t i = 0; i < text.size(); ++i) {

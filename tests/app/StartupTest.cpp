@@ -3,6 +3,7 @@
 #include "tests/support/AppTest.h"
 
 #include "platform/RecoveryFile.h"
+#include "platform/profile/Hive.h"
 #include "tests/support/Files.h"
 #include "tests/support/Tmpfs.h"
 
@@ -83,13 +84,61 @@ TEST(Startup, TheModeComesBackAtTheNextStart) {
     std::filesystem::remove_all(home);
 }
 
+// A first start writes nothing until it ends; then the keys its reads left behind are there, with
+// the settings, in one file.
+TEST(Startup, AFirstStartWritesTheSettingsFileOnlyAsItEnds) {
+    auto home = FreshConfigHome();
+    const std::filesystem::path hive = home / "ranvel" / "user.hive";
+    TestSession session(AppResources(), home);
+    ASSERT_TRUE(session.Start());
+    EXPECT_FALSE(std::filesystem::exists(hive));
+    session.Close();
+    auto parsed = profile::Hive::Parse(testing_support::ReadBytes(hive));
+    ASSERT_TRUE(parsed.hive);
+    const std::string app =
+        "software\\" + std::string(kRegistryKey) + "\\" + std::string("カウンテラ"_sj);
+    for (const char* section : {"Recent File List", "Settings", "Setting"})
+        EXPECT_NE(parsed.hive->Root().Open(app + "\\" + section), nullptr) << section;
+    std::filesystem::remove_all(home);
+}
+
+// Qt's print support is in a module of its own, loaded when a printer is first needed.
+TEST(Startup, PrintingIsLoadedWhenFirstUsed) {
+    const auto loaded = [] {
+        std::ifstream maps("/proc/self/maps");
+        const std::string text{std::istreambuf_iterator<char>(maps), {}};
+        return text.find("libQt6PrintSupport") != std::string::npos;
+    };
+    TestSession session(AppResources());
+    ASSERT_TRUE(session.Start());
+    EXPECT_FALSE(loaded());
+    session.Dialogs().answers.push_back(IDCANCEL);
+    ASSERT_TRUE(session.ChooseMenuItem(ID_FILE_PRINT_SETUP));
+    EXPECT_EQ(session.Dialogs().asked.back().kind, ScriptedDialogs::Kind::PrintSetup);
+    EXPECT_TRUE(loaded());
+}
+
+// A broken installation: no print module where the program looks for it.
+TEST(Startup, WithoutItsPrintModuleTheEditorSaysPrintingCannotStart) {
+    TestSession session(AppResources());
+    session.UsePrintModule("/nonexistent/ranvel-print.so");
+    ASSERT_TRUE(session.Start());
+    for (const UINT command : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP}) {
+        session.Dialogs().asked.clear();
+        session.Dialogs().answers.push_back(IDOK);
+        ASSERT_TRUE(session.ChooseMenuItem(command));
+        ASSERT_EQ(session.Dialogs().asked.size(), 1u) << command;
+        EXPECT_EQ(session.Dialogs().asked[0].text, "Could not start print job.") << command;
+    }
+}
+
 TEST(Startup, FailingDesktopServicesShowTheStartupMessageAndEnd) {
     TestSession session(AppResources());
     session.FailDesktopServices(true);
     session.Dialogs().answers.push_back(IDOK);
     EXPECT_FALSE(session.Start());
     ASSERT_EQ(session.Dialogs().asked.size(), 1u);
-    EXPECT_EQ(session.Dialogs().asked[0].kind, "message");
+    EXPECT_EQ(session.Dialogs().asked[0].kind, ScriptedDialogs::Kind::Message);
     EXPECT_EQ(session.Dialogs().asked[0].caption, "カウンテラ");
     EXPECT_NE(session.Dialogs().asked[0].type & MB_ICONEXCLAMATION, 0u);
     EXPECT_EQ(theApp.m_pMainFrame, nullptr);
@@ -198,9 +247,10 @@ TEST(Startup, TheEndOfTheDesktopSessionAsksToSaveWhereItMay) {
         session.Dialogs().paths.push_back(saved.string());
         EXPECT_EQ(session.EndDesktopSession(c.interaction), c.ends ? TRUE : FALSE);
         const auto& asked = session.Dialogs().asked;
-        ASSERT_EQ(std::count_if(asked.begin(), asked.end(),
-                                [](const auto& a) { return a.kind == "message"; }),
-                  c.answer ? 1 : 0);
+        ASSERT_EQ(
+            std::count_if(asked.begin(), asked.end(),
+                          [](const auto& a) { return a.kind == ScriptedDialogs::Kind::Message; }),
+            c.answer ? 1 : 0);
         if (c.answer) {
             EXPECT_EQ(session.Dialogs().asked[0].text, "Save changes to Untitled?");
         }

@@ -19,6 +19,7 @@ install_into "$source_dir" "$build" "$prefix"
 files=$(cd "$prefix" && find . ! -type d | sort)
 expected='./bin/ranvel
 ./bin/ranvel-count
+./lib/ranvel/ranvel-print.so
 ./share/applications/mimeinfo.cache
 ./share/applications/other.desktop
 ./share/applications/ranvel.desktop
@@ -41,6 +42,12 @@ counted=$(printf 'abc\xe3\x81\x82\xe3\x81\x84' | "$prefix/bin/ranvel-count" --ut
 [ "$counted" = '半角= 7  全角= 3' ] || fail "ranvel-count printed '$counted'"
 XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen timeout 20 "$prefix/bin/ranvel" -Register \
     >"$work/ranvel.log" 2>&1 || fail "ranvel -Register ended with status $?: $(cat "$work/ranvel.log")"
+# The installed editor finds its print module where the tree has it.
+printf 'abc\r\n' >"$work/page.txt"
+XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=offscreen timeout 30 "$prefix/bin/ranvel" -pt \
+    "$work/page.txt" x x "$work/page.pdf" >"$work/ranvel.log" 2>&1 ||
+    fail "ranvel -pt ended with status $?: $(cat "$work/ranvel.log")"
+[ -s "$work/page.pdf" ] || fail "ranvel -pt wrote no PDF"
 
 # The menu entry: valid, started as "ranvel FILE" from the installed programs, its icon installed.
 entry=$prefix/share/applications/ranvel.desktop

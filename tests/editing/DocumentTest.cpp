@@ -30,8 +30,12 @@ protected:
         std::vector<std::string> out;
         // The Open dialog's folder is checked on its own.
         for (const auto& a : session.Dialogs().asked)
-            out.push_back(a.kind == "message" ? a.text
-                                              : a.kind + " " + (a.kind == "open" ? "" : a.text));
+            if (a.kind == ScriptedDialogs::Kind::Message)
+                out.push_back(a.text);
+            else if (a.kind == ScriptedDialogs::Kind::Open)
+                out.push_back("open");
+            else
+                out.push_back(std::string(ScriptedDialogs::Name(a.kind)) + " " + a.text);
         session.Dialogs().asked.clear();
         return out;
     }
@@ -69,7 +73,7 @@ TEST_F(DocumentTest, FilesLoadCountAndSaveBackByteForByte) {
         const fs::path file = dir / name;
         WriteBytes(file, c.bytes);
         Open(file);
-        EXPECT_EQ(Asked(), std::vector<std::string>{"open "});
+        EXPECT_EQ(Asked(), std::vector<std::string>{"open"});
         EXPECT_EQ(HalfLabel(), c.half);
         EXPECT_EQ(Title(), name + " - カウンテラ");
         EXPECT_FALSE(Doc().IsModified());
@@ -87,7 +91,7 @@ TEST_F(DocumentTest, AFileTooLargeLeavesANewUntitledDocument) {
     WriteBytes(dir / "large.txt", std::string(1048576, 'x'));
     session.Dialogs().answers = {IDNO}; // discard "abc"
     Open(dir / "large.txt");
-    EXPECT_EQ(Asked(), (std::vector<std::string>{"open ", "Save changes to Untitled?",
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"open", "Save changes to Untitled?",
                                                  "The file is too large to open."}));
     EXPECT_EQ(Title(), "Untitled - カウンテラ");
     EXPECT_EQ(Text(), "");
@@ -102,7 +106,7 @@ TEST_F(DocumentTest, KernelFilesOpenWithWhatTheyHold) {
         if (!fs::exists(kernelFile))
             continue;
         Open(kernelFile);
-        EXPECT_EQ(Asked(), std::vector<std::string>{"open "});
+        EXPECT_EQ(Asked(), std::vector<std::string>{"open"});
         // Their LF line ends come in as the editor's CR LF.
         std::string text;
         for (const char c : ReadBytes(kernelFile))
@@ -139,7 +143,7 @@ TEST_F(DocumentTest, AFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
             }
             const std::string text = Text();
             Open(c.path);
-            std::vector<std::string> expected{"open "};
+            std::vector<std::string> expected{"open"};
             if (modified)
                 expected.push_back("Save changes to a.txt?");
             expected.push_back(c.message);
@@ -223,14 +227,14 @@ TEST_F(DocumentTest, TheFileOpenAlreadyIsOnlyBroughtToTheFront) {
     for (const fs::path& same : {dir / "memo", dir / "link", dir / "." / "memo"}) {
         SCOPED_TRACE(same.string());
         Open(same);
-        EXPECT_EQ(Asked(), std::vector<std::string>{"open "});
+        EXPECT_EQ(Asked(), std::vector<std::string>{"open"});
         EXPECT_EQ(Text(), typed);
         EXPECT_TRUE(Doc().IsModified());
     }
     // A name that differs in case is another file here.
     session.Dialogs().answers = {IDNO};
     Open(dir / "Memo");
-    EXPECT_EQ(Asked(), (std::vector<std::string>{"open ", "Save changes to memo?"}));
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"open", "Save changes to memo?"}));
     EXPECT_EQ(Text(), "upper");
 }
 
@@ -258,7 +262,7 @@ TEST_F(DocumentTest, ALinkPointedElsewhereOrADotDotAfterALinkOpensTheFileTheKern
     fs::create_directory_symlink(dir / "real" / "sub", dir / "link");
     Asked();
     Open(dir / "link" / ".." / "f.txt");
-    EXPECT_EQ(Asked(), std::vector<std::string>{"open "});
+    EXPECT_EQ(Asked(), std::vector<std::string>{"open"});
     EXPECT_EQ(Text(), "real");
     EXPECT_EQ(Title(), "f.txt - カウンテラ");
     Type("!");
@@ -388,7 +392,7 @@ TEST_F(DocumentTest, TheSavePromptDecidesWhatHappensToTheChanges) {
             std::vector<std::string> asked = c.asked;
             if (action == ID_FILE_OPEN) {
                 session.Dialogs().paths.push_back((dir / "other.txt").string());
-                asked.insert(asked.begin(), "open ");
+                asked.insert(asked.begin(), "open");
             }
             for (const auto& p : c.paths)
                 session.Dialogs().paths.push_back(p);
@@ -435,10 +439,10 @@ TEST_F(DocumentTest, NamesBeyondCodePage932AreShownAsTheFileSystemHasThem) {
     Asked();
     session.Dialogs().answers = {IDCANCEL};
     Open(dir / "ü.txt");
-    EXPECT_EQ(Asked(), (std::vector<std::string>{"open ", "Save changes to é😀メモ.txt?"}));
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"open", "Save changes to é😀メモ.txt?"}));
     session.Dialogs().answers = {IDNO};
     Open(dir / "ü.txt");
-    EXPECT_EQ(Asked(), (std::vector<std::string>{"open ", "Save changes to é😀メモ.txt?",
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"open", "Save changes to é😀メモ.txt?",
                                                  (dir / "ü.txt").string() + " was not found."}));
 }
 

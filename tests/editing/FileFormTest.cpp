@@ -17,7 +17,7 @@ protected:
     std::vector<std::string> Messages() {
         std::vector<std::string> out;
         for (const auto& a : session.Dialogs().asked)
-            if (a.kind == "message")
+            if (a.kind == ScriptedDialogs::Kind::Message)
                 out.push_back(a.text);
         session.Dialogs().asked.clear();
         return out;

@@ -215,7 +215,7 @@ TEST_F(PrintTest, CancellingIsNoErrorAndLeavesNoFile) {
     PrintTo(pdf);
     std::vector<std::string> progress;
     for (const auto& a : session.Dialogs().asked)
-        if (a.kind == "progress")
+        if (a.kind == ScriptedDialogs::Kind::Progress)
             progress.push_back(a.caption + " " + a.text.substr(0, a.text.find('/')));
     // Named after the document; closed with page 0.
     EXPECT_EQ(progress, (std::vector<std::string>{"Untitled 1", "Untitled 2", "Untitled 0"}));

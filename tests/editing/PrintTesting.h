@@ -105,8 +105,10 @@ protected:
     std::vector<std::string> Asked() {
         std::vector<std::string> kinds;
         for (const auto& a : session.Dialogs().asked)
-            if (a.kind != "progress")
-                kinds.push_back(a.kind == "message" ? "message: " + a.text : a.kind);
+            if (a.kind != ScriptedDialogs::Kind::Progress)
+                kinds.push_back(a.kind == ScriptedDialogs::Kind::Message
+                                    ? "message: " + a.text
+                                    : std::string(ScriptedDialogs::Name(a.kind)));
         return kinds;
     }
     // Print through the print dialog, the job going to the PDF file or queue.

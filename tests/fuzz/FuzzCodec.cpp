@@ -1,13 +1,14 @@
-// The codec: any bytes decode to a text that encodes back to exactly those bytes, and the
-// encoded length of any text is the length of its encoding, which Encode gives eight units at a
-// time as one by one. A file's form: any bytes open as a
-// text that saves back as exactly those bytes.
+// The codec: any bytes decode to a text that encodes back to exactly those bytes, every way of
+// decoding gives the same text, and the encoded length of any text is the length of its encoding,
+// which Encode gives eight units at a time as one by one. A file's form: any bytes open as a text
+// that saves back as exactly those bytes.
 
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/Cp932Decode.h"
 #include "platform/text/TextForm.h"
 #include "tests/platform/text/TestText.h"
 
@@ -15,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes = fuzz::Bytes(data, size);
 
     const std::u16string decoded = cp932::Decode(bytes);
+    for (const auto& path : cp932::detail::DecodePaths())
+        fuzz::Check(path.decode(bytes) == decoded, "every way of decoding gives the same text");
     fuzz::Check(cp932::Encode(decoded) == bytes, "Encode(Decode(bytes)) == bytes");
     fuzz::Check(cp932::EncodedLength(decoded) == bytes.size(),
                 "EncodedLength(Decode(bytes)) == bytes.size()");

@@ -225,7 +225,7 @@ TEST_F(FrameTest, AboutRunsDialogOneHundred) {
     ASSERT_TRUE(session.ClickToolbarButton(ID_APP_ABOUT));
     session.Pump();
     ASSERT_EQ(session.Dialogs().asked.size(), 1u);
-    EXPECT_EQ(session.Dialogs().asked[0].kind, "modal");
+    EXPECT_EQ(session.Dialogs().asked[0].kind, ScriptedDialogs::Kind::Modal);
     EXPECT_EQ(session.Dialogs().asked[0].text, "100");
 }
 

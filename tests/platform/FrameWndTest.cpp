@@ -9,7 +9,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
-#include "platform/qt/NativeWindow.h"
+#include "platform/qt/window/NativeWindow.h"
 #include "tests/platform/LayerFixture.h"
 
 namespace layertest {

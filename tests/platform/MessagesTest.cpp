@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/qt/NativeWindow.h"
+#include "platform/qt/window/NativeWindow.h"
 #include "tests/platform/LayerFixture.h"
 
 namespace layertest {

@@ -59,7 +59,7 @@ TEST_F(RecoveryFileTest, FolderFollowsTheStateHomeConvention) {
             setenv("XDG_STATE_HOME", c.xdg, 1);
         else
             unsetenv("XDG_STATE_HOME");
-        EXPECT_EQ(platform::RecoveryFolder(), c.expected);
+        EXPECT_EQ(platform::RecoveryFolder("ranvel"), c.expected);
     }
     setenv("HOME", home.c_str(), 1);
     if (savedState)
@@ -120,12 +120,12 @@ TEST_F(RecoveryFileTest, APlaceThatCannotTakeTheFileGivesWayToTheNext) {
     setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
     setenv("HOME", (root / "home").c_str(), 1);
-    const auto folders = platform::RecoveryFolders();
+    const auto folders = platform::RecoveryFolders("ranvel");
     setenv("HOME", "/home/someone", 1);
     unsetenv("XDG_RUNTIME_DIR");
     // Without a runtime folder, and with the state folder in the home folder.
     unsetenv("XDG_STATE_HOME");
-    const auto fewer = platform::RecoveryFolders();
+    const auto fewer = platform::RecoveryFolders("ranvel");
     for (const auto& [name, value] :
          {std::pair{"XDG_STATE_HOME", &state}, {"XDG_RUNTIME_DIR", &runtime}, {"HOME", &home}})
         if (!value->empty())

@@ -56,13 +56,13 @@ TEST_F(RecoveryFileWindows, GoUnderTheLocalApplicationDataThenTheTemporaryAndThe
     variables.Set(L"LOCALAPPDATA", (dir / "local").native());
     variables.Set(L"TMP", (dir / "temp").native());
     variables.Set(L"USERPROFILE", (dir / "me").native());
-    EXPECT_EQ(platform::RecoveryFolder(), dir / "local" / "ranvel");
-    EXPECT_EQ(platform::RecoveryFolders(),
+    EXPECT_EQ(platform::RecoveryFolder("ranvel"), dir / "local" / "ranvel");
+    EXPECT_EQ(platform::RecoveryFolders("ranvel"),
               (std::vector<fs::path>{dir / "local" / "ranvel", dir / "temp" / "ranvel",
                                      dir / "me" / "ranvel-recovered"}));
     // A folder named relative to the working folder would move with it: the system's own then.
     variables.Set(L"LOCALAPPDATA", L"relative");
-    const auto known = platform::RecoveryFolder();
+    const auto known = platform::RecoveryFolder("ranvel");
     ASSERT_TRUE(known);
     EXPECT_TRUE(known->is_absolute());
     EXPECT_EQ(known->filename(), "ranvel");

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/DialogUnits.h"
 #include "platform/WinApp.h"
-#include "platform/qt/DialogUnits.h"
 
 namespace {
 
-using platform::native::DialogBaseUnits;
-using platform::native::DialogUnitsToPixels;
+using platform::DialogBaseUnits;
+using platform::DialogUnitsToPixels;
 
 TEST(DialogUnits, TurnIntoPixelsByTheFontsBaseUnits) {
     struct Case {
@@ -29,9 +29,9 @@ TEST(DialogUnits, TurnIntoPixelsByTheFontsBaseUnits) {
         EXPECT_EQ(DialogUnitsToPixels(c.x, c.y, c.cx, c.cy, c.base), c.pixels);
     }
     // The average width from the extent of the 52 Latin letters, as Windows rounds it.
-    EXPECT_EQ(platform::native::AverageCharWidth(312), 6);
-    EXPECT_EQ(platform::native::AverageCharWidth(337), 6);
-    EXPECT_EQ(platform::native::AverageCharWidth(338), 7);
+    EXPECT_EQ(platform::AverageCharWidth(312), 6);
+    EXPECT_EQ(platform::AverageCharWidth(337), 6);
+    EXPECT_EQ(platform::AverageCharWidth(338), 7);
 }
 
 class CommandLineApp : public CWinApp {};

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "platform/Wnd.h"
-#include "platform/qt/EditControl.h"
-#include "platform/qt/NoCharacterFont.h"
-#include "platform/qt/QtText.h"
+#include "platform/qt/controls/EditControl.h"
+#include "platform/qt/controls/NoCharacterFont.h"
+#include "platform/qt/window/QtText.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/Literal.h"
 
@@ -162,7 +162,7 @@ TEST_F(EditTest, ByteLengthMatchesTheTextAfterRandomEdits) {
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
     for (int step = 0; step < 600; ++step) {
         const auto chars = static_cast<std::size_t>(Widget().document()->characterCount() - 1);
-        switch (pick(9)) {
+        switch (pick(10)) {
         case 0:
         case 1:
         case 2:
@@ -196,6 +196,11 @@ TEST_F(EditTest, ByteLengthMatchesTheTextAfterRandomEdits) {
             wnd.SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(&bytes));
             break;
         }
+        case 9:
+            // A new text starts the lengths afresh.
+            if (pick(10) == 0)
+                Load(raw[pick(std::size(raw))]);
+            break;
         }
         SCOPED_TRACE(step);
         const std::string text = Text();

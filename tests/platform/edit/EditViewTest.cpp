@@ -11,7 +11,7 @@
 #include "platform/Document.h"
 #include "platform/EditView.h"
 #include "platform/FrameWnd.h"
-#include "platform/qt/EditControl.h"
+#include "platform/qt/controls/EditControl.h"
 
 using platform::native::EditControl;
 

@@ -11,12 +11,12 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
-#include "platform/qt/PrintSetupDialog.h"
-#include "platform/qt/Printer.h"
+#include "platform/qt/print/PrintSetupDialog.h"
+#include "platform/qt/print/QtPrinter.h"
 #include "tests/support/Cupsd.h"
 
-using platform::native::Printer;
 using platform::native::PrintSetupDialog;
+using platform::native::QtPrinter;
 
 namespace {
 
@@ -38,10 +38,10 @@ protected:
 };
 
 TEST_F(PrintSetupTest, SetsUpPaperAndOrientationWithOkAndCancelOnly) {
-    Printer printer; // no printer at all: the system's paper
+    QtPrinter printer; // no printer at all: the system's paper
     const QPageLayout before = printer.JobLayout();
     {
-        PrintSetupDialog dialog(printer, nullptr);
+        PrintSetupDialog dialog(printer, {}, nullptr);
         QStringList buttons;
         for (QAbstractButton* b : dialog.findChild<QDialogButtonBox*>()->buttons())
             buttons << b->text().remove(QLatin1Char('&'));
@@ -53,13 +53,13 @@ TEST_F(PrintSetupTest, SetsUpPaperAndOrientationWithOkAndCancelOnly) {
     }
     EXPECT_TRUE(printer.JobLayout().isEquivalentTo(before));
 
-    PrintSetupDialog dialog(printer, nullptr);
+    PrintSetupDialog dialog(printer, {}, nullptr);
     Choose(Combo(dialog, "paper"), QPageSize(QPageSize::A5).name());
     dialog.findChild<QRadioButton*>(QStringLiteral("landscape"))->setChecked(true);
     dialog.accept();
     EXPECT_EQ(printer.JobLayout().pageSize().id(), QPageSize::A5);
     EXPECT_EQ(printer.JobLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(printer.GetTarget(), Printer::Target::None); // and nothing printed
+    EXPECT_EQ(printer.GetTarget(), QtPrinter::Target::None); // and nothing printed
 }
 
 TEST_F(PrintSetupTest, AQueueComesWithItsOwnPaper) {
@@ -68,9 +68,9 @@ TEST_F(PrintSetupTest, AQueueComesWithItsOwnPaper) {
         GTEST_SKIP() << "a private cupsd needs root and cups";
     ASSERT_TRUE(cupsd.AddQueue("Office", "A4", true));
     ASSERT_TRUE(cupsd.AddQueue("Small", "A5"));
-    Printer printer;
+    QtPrinter printer;
     ASSERT_EQ(printer.QueueName(), QStringLiteral("Office"));
-    PrintSetupDialog dialog(printer, nullptr);
+    PrintSetupDialog dialog(printer, {}, nullptr);
     QComboBox* queue = Combo(dialog, "printer");
     EXPECT_EQ(queue->currentText(), QStringLiteral("Office"));
     EXPECT_EQ(Combo(dialog, "paper")->currentData().value<QPageSize>().id(), QPageSize::A4);

@@ -92,22 +92,54 @@ TEST_F(AppProfileTest, ReadingRules) {
             StoreSetting(*c.stored);
         else
             std::filesystem::remove(HiveFile());
-        EXPECT_EQ(m_profile.GetProfileInt("Setting", "v", 50), c.integer);
-        EXPECT_EQ(m_profile.GetProfileString("Setting", "v", dflt), CString(c.text));
+        // Each case a run of its own: a run reads the file once.
+        AppProfile profile{kApp, HiveFile()};
+        profile.SetRegistryKey(kRegistryKey);
+        EXPECT_EQ(profile.GetProfileInt("Setting", "v", 50), c.integer);
+        EXPECT_EQ(profile.GetProfileString("Setting", "v", dflt), CString(c.text));
     }
 }
 
-TEST_F(AppProfileTest, FirstReadLeavesTheEmptyKeysBehindAndTheNextWritesNothing) {
+TEST_F(AppProfileTest, ReadsLeaveTheEmptyKeysBehindWrittenOnceAtTheEnd) {
     EXPECT_EQ(m_profile.GetProfileInt("Setting", "LimitChar", 50), 50);
+    EXPECT_EQ(m_profile.GetProfileString("Recent File List", "File1", ""), CString(""));
+    EXPECT_EQ(m_profile.GetProfileString("Setting", "LimitMode", kWarn), CString(kWarn));
+    EXPECT_FALSE(std::filesystem::exists(HiveFile())) << "a read wrote the file";
+
+    ASSERT_TRUE(m_profile.Flush());
     Hive expected = Hive::NewUser();
     expected.Root().Create(AppPath() + "\\Setting");
+    expected.Root().Create(AppPath() + "\\Recent File List");
     EXPECT_EQ(Stored(), expected);
 
     const ino_t inode = Inode(HiveFile());
     const std::string bytes = ReadBytes(HiveFile());
-    EXPECT_EQ(m_profile.GetProfileString("Setting", "LimitMode", kWarn), CString(kWarn));
+    EXPECT_EQ(m_profile.GetProfileInt("Setting", "LimitChar", 50), 50);
+    ASSERT_TRUE(m_profile.Flush());
     EXPECT_EQ(Inode(HiveFile()), inode);
     EXPECT_EQ(ReadBytes(HiveFile()), bytes);
+}
+
+// The file is read at the first read only; a write reads it afresh and keeps what another copy
+// wrote meanwhile, and takes the keys reads found missing with it.
+TEST_F(AppProfileTest, ReadsGiveTheFileAsFirstReadAndWritesKeepWhatOthersWrote) {
+    StoreSetting(Value{"LimitChar", REG_DWORD, "\x0A\0\0\0"s});
+    EXPECT_EQ(m_profile.GetProfileInt("Setting", "LimitChar", 50), 10);
+    EXPECT_EQ(m_profile.GetProfileInt("Settings", "PreviewPages", 0), 0);
+
+    AppProfile other{kApp, HiveFile()};
+    other.SetRegistryKey(kRegistryKey);
+    ASSERT_TRUE(other.WriteProfileString("Setting", "LimitMode", kWarn));
+    EXPECT_EQ(m_profile.GetProfileString("Setting", "LimitMode", "none"), CString("none"));
+
+    ASSERT_TRUE(m_profile.WriteProfileInt("Setting", "LimitChar", 20));
+    EXPECT_EQ(m_profile.GetProfileString("Setting", "LimitMode", "none"), CString(kWarn));
+    Hive expected = Hive::NewUser();
+    Key& setting = *expected.Root().Create(AppPath() + "\\Setting");
+    setting.SetValue("LimitChar", REG_DWORD, "\x14\0\0\0"s);
+    setting.SetValue("LimitMode", REG_SZ, std::string(kWarn) + '\0');
+    expected.Root().Create(AppPath() + "\\Settings");
+    EXPECT_EQ(Stored(), expected);
 }
 
 TEST_F(AppProfileTest, FindsKeysAndValuesWhateverTheirCase) {
@@ -214,11 +246,13 @@ TEST_F(AppProfileTest, StringsWrittenTogetherAreNeverMixedWithAnotherWritersOnes
             ASSERT_EQ(::waitpid(pid, &status, 0), pid);
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
+        // Read as the next run reads it: a run reads the file once.
+        AppProfile next(kApp, HiveFile());
+        next.SetRegistryKey(kRegistryKey);
         std::vector<std::string> left;
         for (int i = 1; i <= 4; ++i)
             left.emplace_back(
-                m_profile.GetProfileString("Recent File List", "File" + std::to_string(i), "")
-                    .View());
+                next.GetProfileString("Recent File List", "File" + std::to_string(i), "").View());
         bool one = false;
         for (int w = 0; w < kWriters; ++w) {
             std::vector<std::string> expected;
@@ -253,7 +287,10 @@ TEST_F(AppProfileTest, UnregisterRemovesTheAppKeyAndAnEmptiedRegistryKey) {
         c.beside(*hive.Root().Open(registryPath));
         Store(hive);
 
+        // A key a read found missing is not made after all.
+        EXPECT_EQ(m_profile.GetProfileInt("Settings", "PreviewPages", 0), 0);
         ASSERT_TRUE(m_profile.Unregister());
+        ASSERT_TRUE(m_profile.Flush());
 
         Hive expected = hive;
         Key* registryKey = expected.Root().Open(registryPath);
@@ -361,7 +398,8 @@ protected:
             << err;
         EXPECT_NE(err.find(cause), std::string::npos) << err;
 
-        EXPECT_EQ(profile.GetProfileInt("Setting", "LimitChar", 50), hadFile ? 30 : 50);
+        // The run reads what it last wrote, whatever became of the file since.
+        EXPECT_EQ(profile.GetProfileInt("Setting", "LimitChar", 50), 30);
         EXPECT_EQ(profile.GetProfileString("Setting", "Fresh", "dflt"), CString("dflt"));
         if (hadFile) {
             EXPECT_EQ(ReadBytes(HiveFile()), before);

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "platform/text/Cp932.h"
+#include "platform/text/Cp932Decode.h"
 #include "tests/platform/text/TestText.h"
 
 namespace {
 
+using cp932_test::FirstDifference;
 using cp932_test::Hex;
 using cp932_test::Utf8;
 
@@ -118,6 +120,26 @@ TEST(Cp932Oracle, DecodesEveryByteAndPairAsPythonDoes) {
         }
         if (HasFailure())
             break; // one case at a time, not thousands of lines
+    }
+}
+
+// Decode takes the fastest way; the others must give what the portable one gives, for every code
+// alone and for all of them in one text at four offsets, so that each code also meets the edge of
+// a block of 64 bytes. (A zero byte after each code keeps it from pairing with the next one.)
+TEST(Cp932Oracle, EveryWayOfDecodingDecodesTheWholeSpaceAlike) {
+    const auto paths = cp932::detail::DecodePaths();
+    const auto portable = paths.front().decode;
+    std::string all;
+    for (const auto& d : GetOracle().decodes)
+        all.append(d.bytes).push_back('\0');
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        for (const auto& d : GetOracle().decodes)
+            ASSERT_EQ(FirstDifference(path.decode(d.bytes), portable(d.bytes)), "") << Hex(d.bytes);
+        for (const std::size_t offset : {0, 1, 31, 63}) {
+            const std::string text = std::string(offset, 'a') + all;
+            ASSERT_EQ(FirstDifference(path.decode(text), portable(text)), "") << offset;
+        }
     }
 }
 

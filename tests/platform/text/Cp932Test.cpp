@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "platform/text/Cp932.h"
+#include "platform/text/Cp932Decode.h"
 #include "tests/platform/text/TestText.h"
 
 namespace {
 
 using namespace std::string_view_literals;
+using cp932_test::FirstDifference;
 using cp932_test::Hex;
 
 struct EncodeCase {
@@ -158,6 +160,51 @@ TEST(Cp932Decode, RandomBytesComeBackExactly) {
         if (auto utf8 = cp932::ToUtf8(bytes)) {
             ASSERT_EQ(cp932::FromUtf8(*utf8), bytes) << Hex(bytes);
         }
+    }
+}
+
+// Texts that cross the blocks of the vector decoders in every way: runs of lead bytes longer
+// than a block (where one byte more or less turns every pair after it), a pair or a CR LF split
+// by a block's edge, long ASCII runs, a lead byte at the very end.
+std::string RandomLongBytes(std::mt19937& random) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(random); };
+    std::string bytes;
+    const int pieces = pick(0, 12);
+    for (int k = 0; k < pieces; ++k) {
+        switch (pick(0, 5)) {
+        case 0: // lead bytes, each a trail byte as well
+            bytes.append(static_cast<std::size_t>(pick(1, 150)),
+                         static_cast<char>(pick(0, 1) ? pick(0x81, 0x9F) : pick(0xE0, 0xFC)));
+            break;
+        case 1:
+            for (int n = pick(1, 70); n > 0; --n)
+                bytes += static_cast<char>(pick(0x20, 0x7E));
+            break;
+        case 2:
+            bytes += pick(0, 1) ? "\r\n" : pick(0, 1) ? "\r" : "\n";
+            break;
+        case 3: { // up to the edge of the next block, or a byte or two short of it or past it
+            const int edge = static_cast<int>((64 - bytes.size() % 64) % 64);
+            bytes.append(static_cast<std::size_t>(std::max(0, edge + pick(-2, 1))), 'a');
+            break;
+        }
+        default:
+            bytes += RandomBytes(random);
+        }
+    }
+    return bytes;
+}
+
+TEST(Cp932Decode, EveryWayOfDecodingGivesThePortableText) {
+    const auto paths = cp932::detail::DecodePaths();
+    std::mt19937 random(64);
+    for (int n = 0; n < 20000; ++n) {
+        const std::string bytes = RandomLongBytes(random);
+        const std::u16string text = paths.front().decode(bytes);
+        ASSERT_EQ(cp932::Encode(text), bytes) << Hex(bytes);
+        for (const auto& path : paths)
+            ASSERT_EQ(FirstDifference(path.decode(bytes), text), "")
+                << path.name << ": " << Hex(bytes);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the codec tests: readable dumps, UTF-8 of UTF-16 test texts, and an encoding
-// that never takes the codec's eight-units-at-a-time way.
+// Helpers shared by the codec tests: readable dumps, where two texts differ, UTF-8 of UTF-16 test
+// texts, and an encoding that never takes the codec's eight-units-at-a-time way.
 
 #include <cstdio>
 #include <string>
@@ -72,6 +72,17 @@ inline std::string EncodeInPieces(std::u16string_view text) {
         }
     }
     return bytes;
+}
+
+// Where two texts first differ, with a few units of each from there; empty when they are equal.
+inline std::string FirstDifference(std::u16string_view a, std::u16string_view b) {
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    if (i == a.size() && i == b.size())
+        return {};
+    return "at unit " + std::to_string(i) + ": " + Hex(a.substr(i, 4)) + "against " +
+           Hex(b.substr(i, 4));
 }
 
 } // namespace cp932_test

@@ -1,0 +1,33 @@
+#pragma once
+// What the native sides of all control bars share: docking at the edges their alignment allows,
+// or floating; the frame lays them out.
+
+#include <Qt>
+
+#include "platform/qt/window/NativeWindow.h"
+
+namespace platform::native {
+
+// A control bar docks in a frame: at an edge its alignment allows, or floating.
+class BarNative : public NativeWindow {
+public:
+    using NativeWindow::NativeWindow;
+    void ApplyCreateGeometry(const CREATESTRUCT&) override {} // the frame lays bars out
+    // CBRS_ALIGN_* bits: the edges the bar may dock at (0: not dockable).
+    virtual void SetDockable(UINT alignments) { (void)alignments; }
+    // Docks at the edge named by one CBRS_ALIGN_* bit.
+    virtual void Dock(UINT alignment) { (void)alignment; }
+    virtual bool IsFloating() const { return false; }
+};
+
+// The Qt areas of CBRS_ALIGN_* bits: of one edge, the first that the bits name (top, bottom,
+// left, right), or the fallback when they name none; of several, all that they name.
+Qt::ToolBarArea ToolBarAreaOf(UINT alignment, Qt::ToolBarArea fallback);
+Qt::ToolBarAreas ToolBarAreasOf(UINT alignments);
+Qt::DockWidgetArea DockAreaOf(UINT alignment, Qt::DockWidgetArea fallback);
+Qt::DockWidgetAreas DockAreasOf(UINT alignments);
+
+// The CBRS_* bar style of the window, 0 for a window that is no control bar.
+UINT BarStyleOf(const CWnd& owner);
+
+} // namespace platform::native

@@ -1,0 +1,22 @@
+#include "platform/ControlBar.h"
+
+#include "platform/qt/bars/BarNative.h"
+
+using namespace platform::native;
+
+void CControlBar::EnableDocking(UINT dwDockStyle) {
+    m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY;
+    if (auto* native = dynamic_cast<BarNative*>(Native()))
+        native->SetDockable(m_dwDockStyle);
+}
+
+BOOL CControlBar::IsFloating() const {
+    auto* native = dynamic_cast<BarNative*>(Native());
+    return native && native->IsFloating() ? TRUE : FALSE;
+}
+
+LRESULT CControlBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if ((message == WM_COMMAND || message == WM_CTLCOLOR) && GetParent())
+        return GetParent()->SendMessage(message, wParam, lParam);
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,23 @@
+#include "platform/DialogBar.h"
+
+#include "platform/qt/bars/DialogBarNative.h"
+#include "platform/qt/window/RunningResources.h"
+#include "platform/qt/window/WindowClasses.h"
+
+using namespace platform::native;
+
+BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID) {
+    const res::DialogTemplate* dialog = FindResource(&res::ResourceSet::dialogs, nIDTemplate);
+    if (!dialog)
+        return FALSE;
+    m_dwStyle = nStyle & CBRS_ALL;
+    const UINT style = (dialog->style & ~(WS_POPUP | WS_CAPTION)) | WS_CHILD | WS_CLIPSIBLINGS;
+    if (!CWnd::CreateEx(dialog->exStyle, kDialogBarClass, dialog->caption, style | WS_VISIBLE,
+                        CRect(), pParentWnd, nID))
+        return FALSE;
+    auto* native = dynamic_cast<DialogBarNative*>(Native());
+    if (!native)
+        return FALSE;
+    // The window and whatever controls were made stay when a list item fails.
+    return native->CreateControls(*dialog) ? TRUE : FALSE;
+}

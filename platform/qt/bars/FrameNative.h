@@ -1,0 +1,75 @@
+#pragma once
+// The frame window's native side on a QMainWindow: menu bar, accelerators, the bars it lays out
+// and the view as its central widget.
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+
+#include "platform/ResourceTables.h"
+#include "platform/qt/input/LockKeys.h"
+#include "platform/qt/window/NativeWindow.h"
+
+namespace platform::native {
+
+class FrameWidget;
+class ToolBarNative;
+class StatusBarNative;
+
+// The frame on a QMainWindow: menu bar, accelerators, bars, the view as central widget.
+class FrameNative : public NativeWindow {
+public:
+    FrameNative(CWnd& owner, QWidget* parent);
+    ~FrameNative() override;
+    QWidget* Widget() const override;
+    QMainWindow* Window() const;
+    void SetText(std::string_view bytes) override;
+    CString Text() const override { return m_title; }
+    // A title whose shown form holds more than its code page 932 bytes can (a file's name).
+    void SetTitle(CString bytes, const QString& shown);
+
+    // Menu items carry their key texts after the tab for show only; no Qt shortcut is set.
+    void BuildMenu(const res::Menu& menu);
+    void SetAccelerators(std::span<const res::Accel> accelerators) { m_accels = accelerators; }
+    std::optional<UINT> FindAccelerator(UINT vk, Qt::KeyboardModifiers modifiers) const;
+    void SetClient(QWidget* client);
+
+    QAction* MenuAction(UINT nID) const;
+    // Runs the update handlers of the menu's items: enabled, checked; the recent files.
+    void UpdateMenu(QMenu& menu);
+    void UpdateAllMenus();
+    // Toolbar buttons and status-bar indicators, when the loop runs out of work.
+    void IdleUpdate(const LockKeys& locks);
+
+    void AddToolBar(ToolBarNative* bar) { m_toolBars.push_back(bar); }
+    void RemoveToolBar(ToolBarNative* bar);
+    void SetStatusBar(StatusBarNative* bar) { m_statusBar = bar; }
+    const std::vector<ToolBarNative*>& ToolBars() const { return m_toolBars; }
+    StatusBarNative* StatusBar() const { return m_statusBar; }
+
+private:
+    void AddMenuItems(QMenu& menu, std::span<const res::MenuItem> items);
+    // An item that runs command id, before the given action (null: at the end).
+    QAction* AddCommandItem(QMenu& menu, UINT id, const QString& text, QAction* before);
+
+    QPointer<FrameWidget> m_window;
+    CString m_title;
+    std::span<const res::Accel> m_accels;
+    std::vector<ToolBarNative*> m_toolBars;
+    StatusBarNative* m_statusBar = nullptr;
+    std::vector<QMenu*> m_menus;
+    QString m_recentFilePlaceholder; // the item's text while no file is in the list
+};
+
+// The frame native of a window, or null.
+FrameNative* FrameNativeOf(CWnd* wnd);
+
+std::unique_ptr<NativeWindow> CreateFrameWindow(CWnd& owner, const CREATESTRUCT& cs,
+                                                QWidget* parent);
+
+} // namespace platform::native

@@ -1,0 +1,232 @@
+#include "platform/qt/bars/ToolBarNative.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include "platform/CommandUI.h"
+#include "platform/FrameWnd.h"
+#include "platform/qt/bars/BarClient.h"
+#include "platform/qt/bars/FrameNative.h"
+#include "platform/qt/window/QtText.h"
+#include "platform/qt/window/RunningResources.h"
+
+namespace platform::native {
+
+namespace {
+
+class ToolBarSeparator : public QWidget {
+public:
+    using QWidget::QWidget;
+    Qt::Orientation orientation = Qt::Horizontal;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        if (orientation == Qt::Horizontal)
+            option.state |= QStyle::State_Horizontal;
+        style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &option, &painter, this);
+    }
+};
+
+// Black, grey, light grey and white of the bitmap become the button colours of the system.
+QImage MapToSystemColours(QImage image) {
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb text = ToQColor(GetSysColor(COLOR_BTNTEXT)).rgb();
+    const QRgb shadow = ToQColor(GetSysColor(COLOR_BTNSHADOW)).rgb();
+    const QRgb face = ToQColor(GetSysColor(COLOR_BTNFACE)).rgb();
+    const QRgb highlight = ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT)).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            switch (line[x] & RGB_MASK) {
+            case qRgb(0, 0, 0) & RGB_MASK:
+                line[x] = text;
+                break;
+            case qRgb(128, 128, 128) & RGB_MASK:
+                line[x] = shadow;
+                break;
+            case qRgb(192, 192, 192) & RGB_MASK:
+                line[x] = face;
+                break;
+            case qRgb(255, 255, 255) & RGB_MASK:
+                line[x] = highlight;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+ToolBarNative::ToolBarNative(CWnd& owner, const CREATESTRUCT&, QWidget* parent, FrameNative* frame)
+    : BarNative(owner), m_frame(frame), m_bar(new QToolBar(parent)) {
+    m_client = new BarClient(m_bar);
+    m_bar->addWidget(m_client);
+    m_bar->setMovable((BarStyleOf(owner) & CBRS_GRIPPER) != 0);
+    m_bar->setFloatable(false);
+    m_bar->setAllowedAreas(ToolBarAreasOf(BarStyleOf(owner) & CBRS_ALIGN_ANY));
+    QObject::connect(m_bar, &QToolBar::orientationChanged, m_bar,
+                     [this](Qt::Orientation o) { Layout(o); });
+    if (m_frame) {
+        m_frame->Window()->addToolBar(ToolBarAreaOf(BarStyleOf(owner), Qt::TopToolBarArea), m_bar);
+        m_frame->AddToolBar(this);
+    }
+}
+
+ToolBarNative::~ToolBarNative() {
+    if (m_frame)
+        m_frame->RemoveToolBar(this);
+    delete m_bar.data();
+}
+
+QWidget* ToolBarNative::Widget() const {
+    return m_bar;
+}
+QWidget* ToolBarNative::ChildParent() const {
+    return m_client;
+}
+
+void ToolBarNative::SetDockable(UINT alignments) {
+    m_bar->setAllowedAreas(ToolBarAreasOf(alignments));
+    m_bar->setMovable(alignments != 0 || (BarStyleOf(Owner()) & CBRS_GRIPPER));
+    m_bar->setFloatable(alignments != 0);
+}
+
+void ToolBarNative::Dock(UINT alignment) {
+    if (m_frame)
+        m_frame->Window()->addToolBar(ToolBarAreaOf(alignment, Qt::TopToolBarArea), m_bar);
+}
+
+bool ToolBarNative::IsFloating() const {
+    return m_bar->isFloating();
+}
+
+bool ToolBarNative::Load(const res::Toolbar& toolbar, const QImage& images) {
+    for (Item& item : m_items) {
+        delete item.button;
+        delete item.separator;
+    }
+    m_items.clear();
+    const QImage mapped = MapToSystemColours(images);
+    m_buttonSize = QSize(toolbar.imageWidth + kButtonExtra, toolbar.imageHeight + kButtonExtra);
+    const UINT barStyle = BarStyleOf(Owner());
+    int image = 0;
+    for (const std::uint16_t id : toolbar.items) {
+        Item item;
+        item.id = id;
+        if (id == ID_SEPARATOR) {
+            item.separator = new ToolBarSeparator(m_client);
+            m_items.push_back(item);
+            continue;
+        }
+        auto* button = new QToolButton(m_client);
+        auto* action = new QAction(button);
+        const QImage picture =
+            mapped.copy(image * toolbar.imageWidth, 0, toolbar.imageWidth, toolbar.imageHeight);
+        ++image;
+        action->setIcon(QIcon(QPixmap::fromImage(picture)));
+        action->setData(id);
+        // An empty text leaves no tooltip where the command's string has none.
+        const std::optional<std::string_view> text = LayerString(id);
+        QString tip;
+        QString prompt;
+        if (text) {
+            prompt = ToQString(PromptOf(*text));
+            if (const auto t = ToolTipOf(*text))
+                tip = CutToCharacters(ToQString(*t), 79);
+        }
+        if (barStyle & CBRS_TOOLTIPS)
+            action->setToolTip(tip);
+        if (barStyle & CBRS_FLYBY)
+            action->setStatusTip(prompt);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setIconSize(QSize(toolbar.imageWidth, toolbar.imageHeight));
+        button->setAutoRaise(m_flat);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAccessibleName(tip.isEmpty() ? prompt : tip);
+        button->setAccessibleDescription(prompt);
+        if (!(barStyle & CBRS_TOOLTIPS))
+            button->setToolTip({});
+        // Queued: the command may destroy the frame, and this button with it.
+        QObject::connect(
+            action, &QAction::triggered, m_bar,
+            [this, id] {
+                if (CWnd* frame = Owner().GetParentFrame())
+                    ExecuteCommand(*frame, id);
+            },
+            Qt::QueuedConnection);
+        item.button = button;
+        m_items.push_back(item);
+    }
+    Layout(m_bar->orientation());
+    // Until the first idle update, a button is as enabled as its command is.
+    if (CWnd* frame = Owner().GetParentFrame())
+        UpdateButtons(*frame);
+    return true;
+}
+
+void ToolBarNative::Layout(Qt::Orientation orientation) {
+    const bool horizontal = orientation == Qt::Horizontal;
+    int pos = 0;
+    for (Item& item : m_items) {
+        QWidget* w = item.button ? static_cast<QWidget*>(item.button) : item.separator;
+        const int length = item.button ? (horizontal ? m_buttonSize.width() : m_buttonSize.height())
+                                       : kSeparatorWidth;
+        if (horizontal)
+            w->setGeometry(pos, 0, length, m_buttonSize.height());
+        else
+            w->setGeometry(0, pos, m_buttonSize.width(), length);
+        if (item.separator)
+            static_cast<ToolBarSeparator*>(item.separator)->orientation = orientation;
+        pos += length;
+    }
+    static_cast<BarClient*>(m_client)->SetNatural(horizontal ? QSize(pos, m_buttonSize.height())
+                                                             : QSize(m_buttonSize.width(), pos));
+}
+
+UINT ToolBarNative::ItemId(int index) const {
+    return index >= 0 && index < Count() ? m_items[static_cast<std::size_t>(index)].id : 0;
+}
+
+CRect ToolBarNative::ItemRect(int index) const {
+    if (index < 0 || index >= Count())
+        return {};
+    const Item& item = m_items[static_cast<std::size_t>(index)];
+    const QRect r = item.button ? item.button->geometry() : item.separator->geometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+QToolButton* ToolBarNative::Button(UINT nID) const {
+    for (const Item& item : m_items)
+        if (item.button && item.id == nID)
+            return item.button;
+    return nullptr;
+}
+
+void ToolBarNative::UpdateButtons(CWnd& target) {
+    for (const Item& item : m_items) {
+        if (!item.button)
+            continue;
+        const CommandUIState state = QueryCommandUI(target, item.id);
+        QAction* action = item.button->defaultAction();
+        action->setEnabled(state.enabled);
+        if (state.checkSet) {
+            action->setCheckable(true);
+            action->setChecked(state.check != 0);
+        }
+    }
+}
+
+std::unique_ptr<NativeWindow> CreateToolBarWindow(CWnd& owner, const CREATESTRUCT& cs,
+                                                  QWidget* parent) {
+    return std::make_unique<ToolBarNative>(owner, cs, parent, FrameNativeOf(cs.hwndParent));
+}
+
+} // namespace platform::native

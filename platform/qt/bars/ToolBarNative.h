@@ -1,0 +1,61 @@
+#pragma once
+// The toolbar's native side on a QToolBar: buttons and separators at the Windows fixed sizes,
+// laid end to end, over a client area where child windows (the count labels) keep their places.
+
+#include <memory>
+#include <vector>
+
+#include <QImage>
+#include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/ResourceTables.h"
+#include "platform/qt/bars/BarNative.h"
+
+namespace platform::native {
+
+class FrameNative;
+
+class ToolBarNative : public BarNative {
+public:
+    ToolBarNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent, FrameNative* frame);
+    ~ToolBarNative() override;
+    QWidget* Widget() const override;
+    QWidget* ChildParent() const override;
+    void SetDockable(UINT alignments) override;
+    void Dock(UINT alignment) override;
+    bool IsFloating() const override;
+
+    void SetFlat(bool flat) { m_flat = flat; }
+    // Buttons and separators laid end to end from the left of the client area.
+    bool Load(const res::Toolbar& toolbar, const QImage& images);
+    int Count() const { return static_cast<int>(m_items.size()); }
+    UINT ItemId(int index) const;
+    CRect ItemRect(int index) const;
+    QToolButton* Button(UINT nID) const;
+    void UpdateButtons(CWnd& target);
+
+    static constexpr int kButtonExtra = 7; // a button is its image plus 7 pixels each way
+    static constexpr int kSeparatorWidth = 6;
+
+private:
+    struct Item {
+        UINT id = 0;
+        QToolButton* button = nullptr;
+        QWidget* separator = nullptr;
+    };
+    void Layout(Qt::Orientation orientation);
+
+    FrameNative* m_frame;
+    QPointer<QToolBar> m_bar;
+    QWidget* m_client = nullptr;
+    std::vector<Item> m_items;
+    QSize m_buttonSize;
+    bool m_flat = false;
+};
+
+std::unique_ptr<NativeWindow> CreateToolBarWindow(CWnd& owner, const CREATESTRUCT& cs,
+                                                  QWidget* parent);
+
+} // namespace platform::native

@@ -1,0 +1,33 @@
+#pragma once
+// The "COMBOBOX" window class: a drop-down list, editable or not, on a QComboBox; a pick from the
+// list is CBN_SELCHANGE to the parent, typing is not.
+
+#include <memory>
+
+#include <QComboBox>
+
+#include "platform/qt/window/NativeWindow.h"
+
+namespace platform::native {
+
+class ComboBoxNative : public NativeWindow {
+public:
+    ComboBoxNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent);
+    ~ComboBoxNative() override;
+    QWidget* Widget() const override { return m_combo; }
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void SetText(std::string_view bytes) override;
+    CString Text() const override;
+    // The height given includes the dropped-down list; the closed box is as high as its font.
+    void ApplyCreateGeometry(const CREATESTRUCT& cs) override;
+    QComboBox* Combo() const { return m_combo; }
+
+private:
+    void OnActivated();
+    QPointer<QComboBox> m_combo;
+};
+
+std::unique_ptr<NativeWindow> CreateComboBoxControl(CWnd& owner, const CREATESTRUCT& cs,
+                                                    QWidget* parent);
+
+} // namespace platform::native

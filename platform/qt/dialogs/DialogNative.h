@@ -1,0 +1,38 @@
+#pragma once
+// A modal dialog's native side: a QDialog over the main window, holding the template's controls.
+
+#include <memory>
+#include <vector>
+
+#include <QDialog>
+#include <QPointer>
+
+#include "platform/qt/window/NativeWindow.h"
+
+namespace platform::native {
+
+class DialogWidget;
+
+class DialogNative : public NativeWindow {
+public:
+    DialogNative(CWnd& owner, QWidget* parent);
+    ~DialogNative() override;
+    QWidget* Widget() const override;
+    void SetText(std::string_view bytes) override;
+    CString Text() const override { return m_title; }
+    QDialog* Dialog() const;
+    std::vector<std::unique_ptr<CWnd>>& Controls() { return m_controls; }
+
+private:
+    QPointer<DialogWidget> m_dialog;
+    CString m_title;
+    std::vector<std::unique_ptr<CWnd>> m_controls;
+};
+
+// The desktop's main window, over which dialogs are modal; null when there is none.
+QWidget* MainWidget();
+
+std::unique_ptr<NativeWindow> CreateDialogWindow(CWnd& owner, const CREATESTRUCT& cs,
+                                                 QWidget* parent);
+
+} // namespace platform::native

@@ -386,17 +386,17 @@ void EditControl::MeasureChange(int position, int charsAdded) {
         return;
     }
     // The total follows every block that goes or changes, so it is always their sum.
-    const auto at = m_blockBytes.begin() + from;
-    if (added > 0) {
-        m_blockBytes.insert(at, static_cast<std::size_t>(added), std::string());
-    } else if (added < 0) {
-        for (auto gone = at; gone != at - added; ++gone)
-            m_totalBytes -= gone->size();
-        m_blockBytes.erase(at, at - added);
-    }
+    const auto at = static_cast<std::size_t>(from);
+    if (added > 0)
+        m_blockBytes.Insert(at, static_cast<std::size_t>(added));
+    else if (added < 0)
+        m_totalBytes -= m_blockBytes.Erase(at, static_cast<std::size_t>(-added));
     QTextBlock b = first;
-    for (auto i = from; i <= to && b.isValid(); ++i, b = b.next())
-        EncodeBlock(b, m_blockBytes[static_cast<std::size_t>(i)]);
+    m_blockBytes.ForRange(at, static_cast<std::size_t>(to), [&](std::string& bytes) {
+        if (b.isValid())
+            EncodeBlock(b, bytes);
+        b = b.next();
+    });
 }
 
 void EditControl::EncodeBlock(const QTextBlock& block, std::string& bytes) {
@@ -408,11 +408,15 @@ void EditControl::EncodeBlock(const QTextBlock& block, std::string& bytes) {
 
 void EditControl::MeasureAllBlocks() {
     const QTextDocument& doc = *m_widget->document();
-    m_blockBytes.assign(static_cast<std::size_t>(doc.blockCount()), std::string());
+    const auto blocks = static_cast<std::size_t>(doc.blockCount());
+    m_blockBytes.Assign(blocks);
     m_totalBytes = 0;
-    auto bytes = m_blockBytes.begin();
-    for (QTextBlock b = doc.begin(); b.isValid() && bytes != m_blockBytes.end(); b = b.next())
-        EncodeBlock(b, *bytes++);
+    QTextBlock b = doc.begin();
+    m_blockBytes.ForRange(0, blocks - 1, [&](std::string& bytes) {
+        if (b.isValid())
+            EncodeBlock(b, bytes);
+        b = b.next();
+    });
 }
 
 bool EditControl::MirrorsTheText() const {
@@ -442,14 +446,16 @@ std::string EditControl::Bytes() const {
     // Copied into room made once: appending piece by piece takes twice as long.
     std::string bytes(ByteLength(), '\0');
     char* at = bytes.data();
-    for (auto block = m_blockBytes.begin(); block != m_blockBytes.end(); ++block) {
-        if (block != m_blockBytes.begin()) {
+    bool first = true;
+    m_blockBytes.ForEach([&](const std::string& block) {
+        if (!first) {
             std::memcpy(at, "\r\n", 2);
             at += 2;
         }
-        std::memcpy(at, block->data(), block->size());
-        at += block->size();
-    }
+        first = false;
+        std::memcpy(at, block.data(), block.size());
+        at += block.size();
+    });
     return bytes;
 }
 
@@ -479,11 +485,10 @@ void EditControl::MirrorBytes(std::string_view bytes) {
     // Decode is lossless and makes a line break of every CR LF and of nothing else (no trail
     // byte is a CR or LF, so a CR always begins a character): the text's blocks are the bytes
     // between them.
-    m_blockBytes.clear();
-    m_blockBytes.reserve(static_cast<std::size_t>(std::ranges::count(bytes, '\n')) + 1);
+    m_blockBytes.Assign(0);
     for (std::size_t from = 0;;) {
         const std::size_t end = bytes.find("\r\n", from);
-        m_blockBytes.emplace_back(bytes.substr(from, end - from));
+        m_blockBytes.PushBack(std::string(bytes.substr(from, end - from)));
         if (end == std::string_view::npos)
             break;
         from = end + 2;

@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/qt/controls/BlockBytes.h"
 #include "platform/qt/window/NativeWindow.h"
 
 class QMenu;
@@ -157,7 +158,7 @@ private:
     QPointer<EditWidget> m_widget;
     // The bytes of each block without its line break, in block order, and their total: the
     // text as it is saved, without encoding it.
-    std::vector<std::string> m_blockBytes = std::vector<std::string>(1);
+    BlockBytes m_blockBytes;
     std::size_t m_totalBytes = 0;
     bool m_loading = false;       // a new text is going in, whose blocks' bytes are known
     std::size_t m_limit = 0x7FFF; // until EM_LIMITTEXT, as a new Windows edit control

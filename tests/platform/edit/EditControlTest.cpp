@@ -121,6 +121,10 @@ public:
         return *a;
     }
 
+    // Random typing, selecting, pasting, cutting, undoing and replacing in text, each step
+    // checked against the widget's own text.
+    void RandomEdits(const std::string& text, std::size_t limit);
+
     RecordingWnd wnd;
 };
 
@@ -151,9 +155,24 @@ TEST_F(EditTest, BytesThatAreNoCharacterShowAsOneMark) {
 }
 
 TEST_F(EditTest, ByteLengthMatchesTheTextAfterRandomEdits) {
-    constexpr std::size_t kLimit = 300;
+    // A short text, and one of more lines than the control keeps together in one run.
+    std::string lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += std::to_string(i) + "\r\n";
+    const struct {
+        std::string text;
+        std::size_t limit;
+    } starts[] = {{std::string("かな\r\nabc\tｶﾅ"_cp), 300}, {lines, 40000}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.limit);
+        RandomEdits(start.text, start.limit);
+    }
+}
+
+void EditTest::RandomEdits(const std::string& text, std::size_t limit) {
+    const std::size_t kLimit = limit;
     wnd.SendMessage(EM_LIMITTEXT, kLimit);
-    Load("かな\r\nabc\tｶﾅ"_cp);
+    Load(text);
     const UINT codes[] = {0x82A0, 'a', '\r', '\t', VK_BACK, VK_BACK, 0xB6, 0xED40, 0x8790, 0x8140};
     const std::u16string clips[] = {u"x\ny",       u"\r\nあ\r",     u"漢字\u301C",
                                     u"\U0001F600", u"\uF780\uF70D", u"ｶﾞ行"};

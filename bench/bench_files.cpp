@@ -85,6 +85,9 @@ struct Files {
     std::string bytes;
     QString plain;
     QPlainTextEdit bare;
+    // Opens so far: the next opens "a" when it is odd, "b" when even, across repetitions too,
+    // so that no open finds its file open already.
+    int opens = 0;
 };
 
 // The first paint of what the widget shows.
@@ -95,10 +98,8 @@ void Paint(QPlainTextEdit& w) {
 
 // Opens the files named `a<suffix>` and `b<suffix>` by turns; false when one did not open.
 bool OpenByTurns(benchmark::State& state, Files& f, const std::string& suffix) {
-    bool second = false;
     for (auto _ : state) {
-        second = !second;
-        const fs::path file = f.folder / ((second ? "b" : "a") + suffix);
+        const fs::path file = f.folder / ((++f.opens % 2 ? "a" : "b") + suffix);
         if (!theApp.OpenDocumentFile(file.c_str())) {
             state.SkipWithError("the file did not open");
             return false;
@@ -215,10 +216,9 @@ std::vector<Shape> MakeShapes(const fs::path& folder) {
 }
 
 void OpenShape(benchmark::State& state, Files& f, const Shape& s) {
-    bool second = false;
     for (auto _ : state) {
-        second = !second;
-        const fs::path file = f.folder / ((second ? "b-" : "a-") + std::string(s.name) + ".txt");
+        const fs::path file =
+            f.folder / ((++f.opens % 2 ? "a-" : "b-") + std::string(s.name) + ".txt");
         if (!theApp.OpenDocumentFile(file.c_str()))
             state.SkipWithError("the file did not open");
         Paint(f.Edit());

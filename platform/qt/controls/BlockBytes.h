@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::native {
+namespace platform::qt {
 
 class BlockBytes {
 public:
@@ -111,4 +111,4 @@ private:
     std::size_t m_size = 0;
 };
 
-} // namespace platform::native
+} // namespace platform::qt

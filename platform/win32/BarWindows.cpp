@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -42,12 +43,61 @@ protected:
     ~BarLayout() = default;
 };
 
-template <class Interface> class NativeBar : public Native<Interface>, public BarLayout {
+// A bar floating in a small window of its own, and what the window tells it.
+class FloatingBar {
+public:
+    virtual void FloatClosed() = 0;
+    virtual void FloatMoved() = 0;
+
+protected:
+    ~FloatingBar() = default;
+};
+
+LRESULT CALLBACK FloatProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* bar = reinterpret_cast<FloatingBar*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (bar && message == WM_CLOSE) {
+        bar->FloatClosed();
+        return 0;
+    }
+    if (bar && message == WM_EXITSIZEMOVE)
+        bar->FloatMoved();
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+HWND MakeFloatWindow(HWND frame, FloatingBar& bar, const std::wstring& title) {
+    static const bool registered = [] {
+        WNDCLASSEXW cls{};
+        cls.cbSize = sizeof cls;
+        cls.lpfnWndProc = FloatProc;
+        cls.hInstance = GetModuleHandleW(nullptr);
+        cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // the arrow
+        cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        cls.lpszClassName = L"ranvel.float";
+        return RegisterClassExW(&cls) != 0;
+    }();
+    if (!registered)
+        return nullptr;
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"ranvel.float", title.c_str(),
+                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 100, 50, frame, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (window)
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&bar));
+    return window;
+}
+
+// A bar of the frame: it docks at an edge, and one that may dock is dragged by its background
+// into a window of its own, and back to an edge it may dock at.
+template <class Interface>
+class NativeBar : public Native<Interface>, public BarLayout, public FloatingBar {
 public:
     NativeBar(platn::WindowOwner& owner, const platn::CreateParams& params)
         : Native<Interface>(owner, params) {
         const std::uint32_t align = params.barStyle & kAlignAny;
         m_edge = (align & kAlignBottom) && !(align & kAlignTop) ? kAlignBottom : kAlignTop;
+    }
+    ~NativeBar() override {
+        if (m_float && IsWindow(m_float))
+            DestroyWindow(m_float); // and the bar's window in it
     }
     void SetDockable(std::uint32_t edges) override { m_dockable = edges; }
     void Dock(std::uint32_t edge) override {
@@ -55,14 +105,126 @@ public:
         m_edge = edge & (kAlignBottom | kAlignRight) ? kAlignBottom : kAlignTop;
         if (edge & kAlignLeft)
             m_edge = kAlignTop;
-        LayOutFrameOf(GetParent(this->Handle()));
+        if (m_float)
+            Land();
+        LayOutFrameOf(m_frame);
     }
-    bool IsFloating() const override { return false; }
+    bool IsFloating() const override { return m_float != nullptr; }
     std::uint32_t Edge() const override { return m_edge; }
 
+    void Placed(HWND frame) { m_frame = frame; }
+
+    void FloatClosed() override { this->Show(false); }
+    void FloatMoved() override {
+        POINT at{};
+        GetCursorPos(&at);
+        DockNear(at);
+    }
+
+protected:
+    // Whether a press at this point of the bar is on its background (not a button of it).
+    virtual bool IsBackground(POINT) const { return true; }
+    // The bar's size floating.
+    virtual SIZE FloatingSize() { return {200, HeightFor(200)}; }
+
+    void AfterShow(bool shown) override {
+        if (m_float)
+            ::ShowWindow(m_float, shown ? SW_SHOWNA : SW_HIDE);
+        else
+            LayOutFrameOf(m_frame);
+    }
+
+    LRESULT Proc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        switch (message) {
+        case WM_LBUTTONDOWN:
+            if (m_dockable && !m_float && IsBackground(at)) {
+                m_pressed = true;
+                m_press = at;
+                SetCapture(this->Handle());
+                return 0;
+            }
+            break;
+        case WM_MOUSEMOVE:
+            if (m_pressed) {
+                POINT screen = at;
+                ClientToScreen(this->Handle(), &screen);
+                if (!m_float && (std::abs(at.x - m_press.x) > GetSystemMetrics(SM_CXDRAG) ||
+                                 std::abs(at.y - m_press.y) > GetSystemMetrics(SM_CYDRAG)))
+                    Lift();
+                if (m_float)
+                    SetWindowPos(m_float, nullptr, screen.x - m_press.x, screen.y - m_press.y, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                return 0;
+            }
+            break;
+        case WM_LBUTTONUP:
+            if (m_pressed) {
+                m_pressed = false;
+                ReleaseCapture();
+                POINT screen = at;
+                ClientToScreen(this->Handle(), &screen);
+                if (m_float)
+                    DockNear(screen);
+                return 0;
+            }
+            break;
+        case WM_CAPTURECHANGED:
+            m_pressed = false;
+            break;
+        default:
+            break;
+        }
+        return NativeBase::Proc(message, wParam, lParam);
+    }
+
 private:
+    // Into a window of its own where it is now, the frame laid out without it.
+    void Lift() {
+        m_float = MakeFloatWindow(m_frame, *this, WideOf(this->TextBytes()));
+        if (!m_float)
+            return;
+        const SIZE size = FloatingSize();
+        RECT r{0, 0, size.cx, size.cy};
+        AdjustWindowRectEx(&r, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_TOOLWINDOW);
+        RECT bar{};
+        GetWindowRect(this->Handle(), &bar);
+        SetParent(this->Handle(), m_float);
+        MoveWindow(this->Handle(), 0, 0, size.cx, size.cy, TRUE);
+        SetWindowPos(m_float, HWND_TOP, bar.left + r.left, bar.top + r.top, r.right - r.left,
+                     r.bottom - r.top, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        // Moving the window lost the mouse to whoever: the drag goes on.
+        SetCapture(this->Handle());
+        m_pressed = true;
+        LayOutFrameOf(m_frame);
+    }
+    // Back into the frame at its edge.
+    void Land() {
+        SetParent(this->Handle(), m_frame);
+        HWND window = m_float;
+        m_float = nullptr;
+        DestroyWindow(window);
+    }
+    // Docks at the frame's top or bottom edge when the point is near one it may dock at.
+    void DockNear(POINT at) {
+        RECT client{};
+        GetClientRect(m_frame, &client);
+        MapWindowPoints(m_frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        constexpr int kNear = 24;
+        if (at.x < client.left || at.x > client.right)
+            return;
+        if ((m_dockable & kAlignTop) && std::abs(at.y - client.top) <= kNear)
+            Dock(kAlignTop);
+        else if ((m_dockable & kAlignBottom) && std::abs(at.y - client.bottom) <= kNear)
+            Dock(kAlignBottom);
+    }
+
+    HWND m_frame = nullptr;
+    HWND m_float = nullptr;
     std::uint32_t m_dockable = 0;
     std::uint32_t m_edge;
+    bool m_pressed = false;
+    POINT m_press{};
 };
 
 class StatusBarControl;
@@ -150,7 +312,7 @@ public:
             ShowFirstPane();
             return 0;
         }
-        const LRESULT result = NativeBase::Proc(message, wParam, lParam);
+        const LRESULT result = NativeBar::Proc(message, wParam, lParam);
         if (message == WM_SIZE)
             LayOutPanes();
         return result;
@@ -369,6 +531,29 @@ public:
 
     void Notified(std::uint32_t id, std::uint32_t) override { Owner().Command(id); }
 
+protected:
+    bool IsBackground(POINT at) const override {
+        return ::SendMessageW(Handle(), TB_HITTEST, 0, reinterpret_cast<LPARAM>(&at)) < 0;
+    }
+    // The buttons and the windows over them, end to end.
+    SIZE FloatingSize() override {
+        const int count = static_cast<int>(CallDefault(TB_BUTTONCOUNT, 0, 0));
+        int width = count > 0 ? ItemRect(count - 1).right : 0;
+        for (HWND child = GetWindow(Handle(), GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            if (child == reinterpret_cast<HWND>(CallDefault(TB_GETTOOLTIPS, 0, 0)))
+                continue;
+            RECT r{};
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&r), 2);
+            width = std::max<int>(width, r.right);
+        }
+        return {width + 4, HeightFor(width)};
+    }
+    LRESULT Proc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        return NativeBar::Proc(message, wParam, lParam);
+    }
+
 private:
     const platn::ToolButton* Button(std::uint32_t id) const {
         for (const platn::ToolButton& b : m_buttons)
@@ -393,11 +578,12 @@ public:
         LayOutFrameOf(GetParent(Handle()));
     }
     int HeightFor(int) override { return m_height; }
+    SIZE FloatingSize() override { return {m_width, m_height}; }
 
     LRESULT Proc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_SIZE)
             FitChildren(LOWORD(lParam));
-        return NativeBase::Proc(message, wParam, lParam);
+        return NativeBar::Proc(message, wParam, lParam);
     }
 
 private:
@@ -508,8 +694,8 @@ public:
         for (HWND bar : m_bars) {
             NativeBase* base = FromHandle(bar);
             auto* layout = dynamic_cast<BarLayout*>(base);
-            if (!layout || !base->IsShown())
-                continue;
+            if (!layout || !base->IsShown() || GetParent(bar) != Handle())
+                continue; // gone, hidden or floating
             const int height = layout->HeightFor(width);
             if (layout->Edge() == kAlignBottom) {
                 bottom -= height;
@@ -680,8 +866,11 @@ std::unique_ptr<platn::Window> MakeBarOf(platn::WindowOwner& owner, platn::Creat
     auto bar = std::make_unique<Bar>(owner, params);
     if (!bar->Create(className, params, parent))
         return nullptr;
-    if (auto* frame = dynamic_cast<FrameControl*>(parent))
+    if (auto* frame = dynamic_cast<FrameControl*>(parent)) {
         frame->AddBar(bar->Handle());
+        bar->Placed(frame->Handle());
+        frame->LayOut();
+    }
     return bar;
 }
 

@@ -344,15 +344,7 @@ void NativeBase::ShowWindow(bool shown) {
     if (!m_hwnd)
         return;
     ::ShowWindow(m_hwnd, shown ? SW_SHOW : SW_HIDE);
-    switch (m_kind) {
-    case platn::WindowKind::ToolBar:
-    case platn::WindowKind::StatusBar:
-    case platn::WindowKind::DialogBar:
-        LayOutFrameOf(GetParent(m_hwnd));
-        break;
-    default:
-        break;
-    }
+    AfterShow(shown);
 }
 
 bool NativeBase::IsShown() const {

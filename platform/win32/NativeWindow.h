@@ -72,6 +72,8 @@ public:
     void SetChildFont(HFONT font) { m_childFont = font; }
 
 protected:
+    // After Show: a bar has its frame lay it out again.
+    virtual void AfterShow(bool) {}
     // A control's colours as its owner gives them, for the WM_CTLCOLOR* of its parent.
     LRESULT ControlColours(HDC dc, HWND control);
     // WM_COMMAND from a child control: its notification to it; a command otherwise.

@@ -167,8 +167,9 @@ int main(int argc, char** argv) {
         const platn::BaseUnits units = platn::UseDialogFont(
             *w.panel, platn::DialogFont{tpl.fontFace, tpl.pointSize, tpl.weight, tpl.italic});
         auto px = [&](int x, int base, int per) { return x * base / per; };
-        dynamic_cast<platn::DialogBarWindow&>(*w.panel).SetClientSize(px(tpl.cx, units.x, 4),
-                                                                      px(tpl.cy, units.y, 8));
+        auto& panel = dynamic_cast<platn::DialogBarWindow&>(*w.panel);
+        panel.SetClientSize(px(tpl.cx, units.x, 4), px(tpl.cy, units.y, 8));
+        panel.SetDockable(CBRS_ALIGN_BOTTOM);
         for (const res::DialogItem& item : tpl.items) {
             const platn::Rect place{px(item.x, units.x, 4), px(item.y, units.y, 8),
                                     px(item.x + item.cx, units.x, 4),

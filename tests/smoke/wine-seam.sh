@@ -25,9 +25,20 @@ text_becomes $frame "" 59392/2049 "半角= 9"
 
 # At 9 of 10 one more character enters; from 11 on nothing does. (Wine sends no key release
 # for a character xdotool puts on a spare key for the moment; the x's release recounts.)
-wine_type_x11 $frame "" $edit "あいうx"
+wine_type_x11 $frame "" $edit "あ"
+xdotool type --delay 50 "いうx" # refused: they never show
 text_becomes $frame "" 59392/2049 "半角= 11"
 sleep 0.5
 [ "$(probe text $frame "" $edit)" = "日本語abcあ" ] || fail "stop mode let in: $(probe text $frame "" $edit)"
+
+# The panel dragged by its background floats in a window of its own, its boxes with it.
+panel=($(probe rect $frame "" 9))
+x=$((panel[0] + panel[2] - 12))
+y=$((panel[1] + panel[3] / 2))
+xdotool mousemove --sync $x $y mousedown 1
+for step in 1 2 3 4 5 6; do xdotool mousemove --sync $((x - step * 40)) $((y + step * 40)); done
+xdotool mouseup 1
+probe find ranvel.float "" 10 >/dev/null || fail "the panel did not float: $(probe list $frame "")"
+[ "$(probe text ranvel.float "" 9/1002)" = "停止する" ] || fail "the floating panel: $(probe list ranvel.float "")"
 [ -z "${RANVEL_SHOT:-}" ] || import -window root "$RANVEL_SHOT"
 echo "smoke_wine_seam: ok"

@@ -442,6 +442,62 @@ TEST_F(NativeSeamTest, TheFrameLaysItsBarsOutAroundTheView) {
     EXPECT_EQ(first.Height(), 15 + 7);
 }
 
+TEST_F(NativeSeamTest, ABarDraggedByItsBackgroundFloatsAndDocksAtTheEdgeItIsDroppedOn) {
+    RecordingOwner panelOwner, viewOwner;
+    auto& panel = Make<platn::DialogBarWindow>(panelOwner, platn::WindowKind::DialogBar, WS_CHILD,
+                                               {}, nullptr, 0x2000, 9);
+    panel.SetClientSize(300, 40);
+    auto& view =
+        Make<platn::EditWindow>(viewOwner, platn::WindowKind::Edit, WS_CHILD | ES_MULTILINE);
+    Frame().SetClient(view);
+    HWND bar = Hwnd(panel);
+    auto viewTop = [&] {
+        RECT r{};
+        GetWindowRect(Hwnd(view), &r);
+        MapWindowPoints(nullptr, Hwnd(*frame), reinterpret_cast<POINT*>(&r), 2);
+        return r.top;
+    };
+    ASSERT_EQ(viewTop(), 40);
+
+    // Not dockable: a drag moves nothing.
+    SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(80, 90));
+    SendMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(80, 90));
+    EXPECT_FALSE(panel.IsFloating());
+
+    panel.SetDockable(0x2000 | 0x8000);
+    SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(80, 90));
+    EXPECT_TRUE(panel.IsFloating());
+    EXPECT_NE(GetParent(bar), Hwnd(*frame));
+    EXPECT_EQ(viewTop(), 0) << "the frame lays itself out without it";
+
+    // Dropped on the frame's bottom edge.
+    RECT client{};
+    GetClientRect(Hwnd(*frame), &client);
+    POINT edge{client.right / 2, client.bottom};
+    MapWindowPoints(Hwnd(*frame), bar, &edge, 1);
+    SendMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(edge.x, edge.y));
+    EXPECT_FALSE(panel.IsFloating());
+    EXPECT_EQ(GetParent(bar), Hwnd(*frame));
+    RECT docked{};
+    GetWindowRect(bar, &docked);
+    MapWindowPoints(nullptr, Hwnd(*frame), reinterpret_cast<POINT*>(&docked), 2);
+    EXPECT_EQ(docked.bottom, client.bottom);
+    EXPECT_EQ(viewTop(), 0);
+
+    // Floating again and closed: the bar is hidden, as its owner then sees it.
+    SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(80, -90));
+    SendMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(80, -90));
+    ASSERT_TRUE(panel.IsFloating());
+    SendMessageW(GetParent(bar), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(panel.IsShown());
+    panel.Dock(0x2000);
+    panel.Show(true);
+    EXPECT_EQ(viewTop(), 40);
+}
+
 TEST_F(NativeSeamTest, ToolbarButtonsShowTheirStatesTipsAndPromptsAndGiveCommands) {
     RecordingOwner toolOwner, statusOwner;
     auto& tools = Make<platn::ToolBarWindow>(toolOwner, platn::WindowKind::ToolBar, WS_CHILD, {},

@@ -714,8 +714,18 @@ public:
         case WM_SIZE:
             LayOut();
             return 0;
+        case WM_ACTIVATE:
+            // The focus comes back where it was when the frame is active again.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                m_lastFocus = focus && IsChild(Handle(), focus) ? focus : nullptr;
+            }
+            return CallDefault(message, wParam, lParam);
         case WM_SETFOCUS:
-            if (m_client && IsWindow(m_client))
+            if (m_lastFocus && IsWindow(m_lastFocus) && IsChild(Handle(), m_lastFocus) &&
+                IsWindowVisible(m_lastFocus))
+                SetFocus(m_lastFocus);
+            else if (m_client && IsWindow(m_client))
                 SetFocus(m_client);
             return 0;
         case WM_INITMENUPOPUP:
@@ -845,6 +855,7 @@ private:
     }
 
     HWND m_client = nullptr;
+    HWND m_lastFocus = nullptr;
     std::vector<HWND> m_bars;
     std::map<std::uint32_t, std::string> m_prompts;
     RecentPlace m_recent;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/native/Controls.h"
+#include "platform/text/Cp932.h"
+#include "platform/text/TextUnits.h"
 #include "platform/win32/NativeWindow.h"
 
 namespace win32 {
@@ -106,6 +108,20 @@ public:
     void Created() {
         CallDefault(EM_SETLIMITTEXT, 0, 0);
         m_text = ReadText();
+    }
+
+    // A window text set by the layer is its change: the text kept beside the EDIT follows, and
+    // nothing is reported back.
+    void SetText(std::string_view bytes) override {
+        const std::wstring wide = ToWide(WithLineBreaks(cp932::Decode(cp932::UpToZero(bytes))));
+        {
+            const Changing changing(*this);
+            CallDefault(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        }
+        m_text = ReadText();
+    }
+    std::string Text() const override {
+        return BytesOf(std::wstring(m_text.begin(), m_text.end()));
     }
 
     std::u16string_view LineBreak() const override { return u"\r\n"; }

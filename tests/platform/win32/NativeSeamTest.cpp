@@ -314,6 +314,9 @@ TEST_F(NativeSeamTest, EditTextTakesTheSystemsLineBreaksAndNoLimitOfItsOwn) {
     edit.Replace(edit.Size(), edit.Size(), many);
     EXPECT_EQ(edit.Size(), 7u + many.size());
     EXPECT_EQ(static_cast<std::size_t>(GetWindowTextLengthW(Hwnd(edit))), edit.Size());
+    edit.SetText("\x82\xA0\r\n"); // あ CR LF, as a window text
+    EXPECT_EQ(edit.Contents(), u"あ\r\n");
+    EXPECT_EQ(edit.Text(), "\x82\xA0\r\n");
     EXPECT_EQ(owner.changes, 0) << "the layer's own changes are not reported back";
 }
 

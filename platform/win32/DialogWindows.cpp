@@ -14,6 +14,7 @@
 #include "platform/native/Desktop.h"
 #include "platform/native/Dialogs.h"
 #include "platform/win32/NativeWindow.h"
+#include "platform/win32/PrintDialogs.h"
 #include "platform/win32/Utf16.h"
 
 namespace win32 {
@@ -152,19 +153,18 @@ public:
         return Utf8(file);
     }
 
-    // Printing is realised beside the print module's device: until then no printer is chosen
-    // and nothing is printed or previewed.
-    bool ChoosePrinter(platn::Printer&, bool, const platn::PrintSetupTexts&,
-                       platn::Window*) override {
-        return false;
+    bool ChoosePrinter(platn::Printer& printer, bool setup, const platn::PrintSetupTexts& texts,
+                       platn::Window* over) override {
+        return win32::ChoosePrinter(printer, setup, texts, Over(over));
     }
-    bool ShowProgress(std::string_view, std::string_view, int, int, platn::Window*) override {
-        return false;
+    bool ShowProgress(std::string_view caption, std::string_view label, int done, int total,
+                      platn::Window* over) override {
+        return win32::ShowPrintProgress(caption, label, done, total, Over(over));
     }
-    void CloseProgress() override {}
-    bool RunPreview(platn::PreviewModel&, platn::PrintDevice&, const std::function<void(int)>&,
-                    platn::Window*) override {
-        return false;
+    void CloseProgress() override { win32::ClosePrintProgress(); }
+    bool RunPreview(platn::PreviewModel& model, platn::PrintDevice& device,
+                    const std::function<void(int)>& drawPage, platn::Window* over) override {
+        return win32::RunPrintPreview(model, device, drawPage, Over(over));
     }
 
 private:

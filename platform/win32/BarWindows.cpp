@@ -610,6 +610,8 @@ private:
 };
 
 class FrameControl final : public Native<platn::FrameWindow> {
+    static constexpr UINT kLayOutMessage = WM_APP + 2;
+
 public:
     using Native::Native;
     ~FrameControl() override {
@@ -683,8 +685,9 @@ public:
         return nullptr;
     }
 
+    // While the frame is hidden (as it is made) its layout waits for it to be shown.
     void LayOut() {
-        if (!Handle())
+        if (!Handle() || !IsWindowVisible(Handle()))
             return;
         RECT client{};
         GetClientRect(Handle(), &client);
@@ -712,6 +715,17 @@ public:
     LRESULT Proc(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
         case WM_SIZE:
+            LayOut();
+            return 0;
+        case WM_SHOWWINDOW:
+            if (wParam) {
+                // Shown now: visible as the layout asks.
+                const LRESULT result = CallDefault(message, wParam, lParam);
+                PostMessageW(Handle(), kLayOutMessage, 0, 0);
+                return result;
+            }
+            return NativeBase::Proc(message, wParam, lParam);
+        case kLayOutMessage:
             LayOut();
             return 0;
         case WM_ACTIVATE:

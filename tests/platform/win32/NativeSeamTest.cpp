@@ -165,6 +165,7 @@ public:
         frameParams.rect = {0, 0, 640, 480};
         frame = platn::MakeWindow(frameOwner, frameParams, nullptr);
         ASSERT_NE(frame, nullptr);
+        frame->Show(true);
     }
     void TearDown() override {
         children.clear();

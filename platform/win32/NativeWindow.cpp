@@ -304,6 +304,13 @@ LRESULT NativeBase::Character(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void NativeBase::DefaultKey(platn::KeyMessage message, std::uint32_t vk) {
+    // The keys with which the system's edit control changes its text by itself (Delete, and
+    // Shift+Delete, Shift+Insert, Ctrl+Insert, which reach the layer as commands): the layer
+    // makes every change of the text.
+    const bool shiftOrCtrl = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0;
+    if (m_kind == platn::WindowKind::Edit && message == platn::KeyMessage::Down &&
+        (vk == VK_DELETE || (vk == VK_INSERT && shiftOrCtrl)))
+        return;
     if (HasKeyEvent()) {
         const MSG msg = m_keyMessage;
         if (msg.message == WM_CHAR) {

@@ -292,6 +292,27 @@ TEST_F(NativeSeamTest, TheSystemsHandlingOfACharacterEntersItAndTellsTheLayer) {
     EXPECT_GE(owner.changes, 1);
 }
 
+TEST_F(NativeSeamTest, TheSystemsKeysMoveTheCaretButChangeNoText) {
+    RecordingOwner owner;
+    auto& edit = Make<platn::EditWindow>(owner, platn::WindowKind::Edit, WS_CHILD | ES_MULTILINE);
+    edit.SetWholeText(u"ab", false);
+    owner.onSend = [&](std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
+        if (message == WM_KEYDOWN)
+            edit.DefaultKey(platn::KeyMessage::Down, static_cast<std::uint32_t>(wParam));
+    };
+    PostMessageW(Hwnd(edit), WM_KEYDOWN, VK_RIGHT, 1);
+    PostMessageW(Hwnd(edit), WM_KEYDOWN, VK_DELETE, 1);
+    Pump();
+    EXPECT_EQ(edit.Caret(), 1u);
+    edit.DefaultKey(platn::KeyMessage::Down, VK_END); // sent by code, without a key event
+    EXPECT_EQ(edit.Caret(), 2u);
+    edit.Select(0, 0);
+    edit.DefaultKey(platn::KeyMessage::Down, VK_DELETE);
+    EXPECT_EQ(edit.Contents(), u"ab");
+    EXPECT_EQ(WindowText(Hwnd(edit)), L"ab");
+    EXPECT_EQ(owner.changes, 0);
+}
+
 TEST_F(NativeSeamTest, EditTextTakesTheSystemsLineBreaksAndNoLimitOfItsOwn) {
     RecordingOwner owner;
     auto& edit = Make<platn::EditWindow>(owner, platn::WindowKind::Edit, WS_CHILD | ES_MULTILINE);

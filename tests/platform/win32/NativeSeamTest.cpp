@@ -59,7 +59,7 @@ public:
         return id == disabledId ? platn::CommandState{false, false, false}
                                 : platn::CommandState{true, id == checkedId, id == checkedId};
     }
-    bool TakesKeys() override { return true; }
+    bool TakesKeys() override { return takesKeys; }
     bool PreTranslateKey(const platn::KeyStroke& key) override {
         keys.push_back(key);
         return key.vk == takenKey;
@@ -88,6 +88,7 @@ public:
     std::uint32_t disabledId = 0;
     std::uint32_t checkedId = 0;
     std::uint32_t takenKey = 0;
+    bool takesKeys = true;
     platn::Colours colours{0x0000F0, 0xFFFFFF, 0xFFFFFF};
     int changes = 0;
     std::function<void(std::uint32_t, std::uintptr_t, std::intptr_t)> onSend;
@@ -708,12 +709,21 @@ TEST_F(NativeSeamTest, AModalDialogRunsUntilItEndsAndGivesItsOwnerBack) {
     EXPECT_EQ(client.right, 300);
     EXPECT_EQ(client.bottom, 120);
 
+    // A modal dialog's keys are the system's dialog keys: Esc on its button cancels it.
+    owner.takesKeys = false;
+    RecordingOwner buttonOwner;
+    buttonOwner.takesKeys = false;
+    auto& button = Make<platn::Window>(buttonOwner, platn::WindowKind::Button,
+                                       WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, {10, 10, 90, 30},
+                                       window.get(), IDOK);
+    owner.onSend = [&](std::uint32_t message, std::uintptr_t, std::intptr_t) {
+        if (message == WM_COMMAND)
+            dialog.End();
+    };
     bool ownerDisabled = false;
     platn::PostWork([&] {
         ownerDisabled = !IsWindowEnabled(Hwnd(*frame));
-        // Esc, as IsDialogMessage turns it into a command.
-        SendMessageW(Hwnd(dialog), WM_COMMAND, IDCANCEL, 0);
-        dialog.End();
+        PostMessageW(Hwnd(button), WM_KEYDOWN, VK_ESCAPE, 1);
     });
     dialog.RunModal();
     EXPECT_TRUE(ownerDisabled);

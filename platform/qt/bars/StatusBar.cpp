@@ -1,6 +1,10 @@
 #include "platform/StatusBar.h"
 
+#include "platform/FrameWnd.h"
+#include "platform/qt/bars/FrameNative.h"
+
 #include "platform/qt/bars/StatusBarNative.h"
+#include "platform/qt/window/QtText.h"
 #include "platform/qt/window/WindowClasses.h"
 
 using namespace platform::qt;
@@ -16,4 +20,11 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
     if (!native || (!lpIDArray && nIDCount > 0) || nIDCount < 0)
         return FALSE;
     return native->SetIndicators({lpIDArray, static_cast<std::size_t>(nIDCount)}) ? TRUE : FALSE;
+}
+
+// The frame's message goes to its status bar.
+void CFrameWnd::SetMessageText(std::string_view text) {
+    if (FrameNative* native = FrameNativeOf(this))
+        if (StatusBarNative* bar = native->StatusBar())
+            bar->ShowMessage(ToQString(text));
 }

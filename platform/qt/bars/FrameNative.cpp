@@ -261,7 +261,7 @@ void FrameNative::IdleUpdate(const LockKeys& locks) {
         if (bar->Widget()->isVisible())
             bar->UpdateButtons(Owner());
     if (m_statusBar)
-        m_statusBar->UpdateIndicators(locks);
+        m_statusBar->UpdatePanes(locks);
 }
 
 } // namespace platform::qt

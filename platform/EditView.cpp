@@ -90,8 +90,8 @@ void CEditView::SetText(std::string_view bytes) {
 
 void CEditView::SerializeRaw(CArchive& ar) {
     if (ar.IsStoring()) {
-        const CString text = GetText();
-        ar.Write(text.GetString(), GetBufferLength());
+        // Taken as the control gives them: a 1 MB text is not copied again.
+        ar.Write(GetText().Take());
         return;
     }
     if (const std::optional<std::string> bytes = ReadFromArchive(ar)) {

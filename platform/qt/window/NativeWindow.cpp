@@ -62,10 +62,11 @@ LRESULT NativeWindow::DefWindowProc(UINT message, WPARAM, LPARAM lParam) {
         SetText(lParam ? *reinterpret_cast<const std::string_view*>(lParam) : std::string_view{});
         return TRUE;
     case WM_GETTEXT: {
-        const CString text = Text();
+        CString text = Text();
+        const int length = text.GetLength();
         if (lParam)
-            *reinterpret_cast<CString*>(lParam) = text;
-        return text.GetLength();
+            *reinterpret_cast<CString*>(lParam) = std::move(text); // a 1 MB text is copied once
+        return length;
     }
     case WM_GETTEXTLENGTH:
         return Text().GetLength();

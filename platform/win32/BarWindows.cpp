@@ -265,7 +265,9 @@ public:
         LayOutPanes();
     }
     void SetPaneText(int index, std::string_view bytes) override {
-        if (index < 0 || static_cast<std::size_t>(index) >= m_texts.size())
+        // Told at every idle time: only a change is shown.
+        if (index < 0 || static_cast<std::size_t>(index) >= m_texts.size() ||
+            m_texts[static_cast<std::size_t>(index)] == bytes)
             return;
         m_texts[static_cast<std::size_t>(index)] = std::string(bytes);
         if (m_panes[static_cast<std::size_t>(index)].kind == platn::StatusPane::Kind::Own)

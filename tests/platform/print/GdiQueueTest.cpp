@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -109,8 +111,59 @@ TEST_F(GdiQueue, AFinishedJobReachesTheQueueWithEveryPage) {
     const auto jobs = JobsOnceThere(before + 1);
     ASSERT_EQ(jobs.size(), before + 1);
     EXPECT_EQ(Count(jobs.back(), "\n%%Page: "), layout.PageCount());
-    // The title in the system's code page (932 here), as the driver escapes its bytes.
-    EXPECT_EQ(Count(jobs.back(), "\n%%Title: (\\223\\372\\226{\\214\\352.txt)"), 1u);
+    // The title in the system's code page, as the driver escapes its bytes.
+    if (GetACP() == 932) {
+        EXPECT_EQ(Count(jobs.back(), "\n%%Title: (\\223\\372\\226{\\214\\352.txt)"), 1u);
+    }
+}
+
+// The glyphs each page of a job shows, as the font's glyph indices: Wine's driver sends a
+// Japanese font's glyphs by index ("/name index def" once, then "/name glyphshow"), with no map
+// back to characters, so the text of a job is read as glyphs.
+std::vector<std::vector<WORD>> GlyphsOfPages(const std::string& job) {
+    std::map<std::string, WORD> indices;
+    const std::regex definition(R"(\n /(\S+) (\d+) def\n)");
+    for (std::sregex_iterator it(job.begin(), job.end(), definition), end; it != end; ++it)
+        indices[(*it)[1]] = static_cast<WORD>(std::stoi((*it)[2]));
+    std::vector<std::vector<WORD>> pages;
+    const std::regex shown(R"(\n%%Page: |\n/(\S+) glyphshow)");
+    for (std::sregex_iterator it(job.begin(), job.end(), shown), end; it != end; ++it) {
+        if (!(*it)[1].matched)
+            pages.emplace_back();
+        else if (!pages.empty())
+            pages.back().push_back(indices[(*it)[1]]);
+    }
+    return pages;
+}
+
+TEST_F(GdiQueue, TheJobCarriesTheTextOfEachPageExact) {
+    const auto printer = MakeDefaultPrinter();
+    const auto device = printer->MakeDevice();
+    const std::string text = ManyLines(90) + cp932::Encode(u"ｶﾀｶﾅと①、最後の行");
+    printing::CharWidths widths([&device](std::uint16_t code) { return device->CharWidth(code); });
+    const auto layout = printing::LayOutText(text, PageMetricsOf(*device), widths);
+    ASSERT_GE(layout.PageCount(), 2u);
+    const std::size_t before = Jobs().size();
+    ASSERT_TRUE(device->BeginJob("text", "ranvel"));
+    ASSERT_TRUE(PutPages(*device, text, layout));
+    ASSERT_TRUE(device->FinishJob());
+    const auto jobs = JobsOnceThere(before + 1);
+    ASSERT_EQ(jobs.size(), before + 1);
+
+    // The glyphs of each page's lines in the printer's font.
+    const HDC dc = reinterpret_cast<HDC>(win32::DeviceDc(*device));
+    std::vector<std::vector<WORD>> expected(layout.PageCount());
+    for (std::size_t n = 0; n < layout.PageCount(); ++n) {
+        for (const printing::TextLine& line : layout.Page(n)) {
+            const std::u16string chars =
+                cp932::Decode(std::string_view(text).substr(line.begin, line.end - line.begin));
+            std::vector<WORD> glyphs(chars.size());
+            GetGlyphIndicesW(dc, reinterpret_cast<const wchar_t*>(chars.data()),
+                             static_cast<int>(chars.size()), glyphs.data(), 0);
+            expected[n].insert(expected[n].end(), glyphs.begin(), glyphs.end());
+        }
+    }
+    EXPECT_EQ(GlyphsOfPages(jobs.back()), expected);
 }
 
 TEST_F(GdiQueue, AJobGivenUpNeverReachesTheQueue) {

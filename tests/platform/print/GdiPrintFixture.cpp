@@ -8,7 +8,7 @@
 
 namespace {
 
-void PutPage(platform::native::PrintDevice& device, std::string_view text,
+void PutRuns(platform::native::PrintDevice& device, std::string_view text,
              const printing::TextLayout& layout, const printing::PageMetrics& page,
              printing::CharWidths& widths, std::size_t n) {
     double y = 0;
@@ -64,13 +64,19 @@ Printed PrintThroughMetafiles(platform::native::PrintDevice& device, std::string
     for (std::size_t n = 0; n < printed.layout.PageCount(); ++n) {
         const HDC dc = CreateEnhMetaFileW(reference, nullptr, nullptr, nullptr);
         win32::DrawDeviceOn(device, reinterpret_cast<std::uintptr_t>(dc));
-        PutPage(device, text, printed.layout, page, widths, n);
+        PutRuns(device, text, printed.layout, page, widths, n);
         win32::DrawDeviceOn(device, 0);
         const HENHMETAFILE metafile = CloseEnhMetaFile(dc);
         printed.pages.push_back(RunsOfMetafile(reinterpret_cast<std::uintptr_t>(metafile)));
         DeleteEnhMetaFile(metafile);
     }
     return printed;
+}
+
+void PutPage(platform::native::PrintDevice& device, std::string_view text,
+             const printing::TextLayout& layout, std::size_t n) {
+    printing::CharWidths widths = WidthsOf(device);
+    PutRuns(device, text, layout, PageMetricsOf(device), widths, n);
 }
 
 bool PutPages(platform::native::PrintDevice& device, std::string_view text,
@@ -80,7 +86,7 @@ bool PutPages(platform::native::PrintDevice& device, std::string_view text,
     for (std::size_t n = 0; n < layout.PageCount(); ++n) {
         if (!device.BeginPage())
             return false;
-        PutPage(device, text, layout, page, widths, n);
+        PutRuns(device, text, layout, page, widths, n);
         if (!device.FinishPage())
             return false;
     }

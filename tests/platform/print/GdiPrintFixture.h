@@ -31,6 +31,10 @@ Printed PrintThroughMetafiles(platform::native::PrintDevice& device, std::string
 // The text runs of an enhanced metafile (an HENHMETAFILE), in the order they were drawn.
 std::vector<DrawnRun> RunsOfMetafile(std::uintptr_t metafile);
 
+// Page n (from 0) of text put on the device.
+void PutPage(platform::native::PrintDevice& device, std::string_view text,
+             const printing::TextLayout& layout, std::size_t n);
+
 // The pages of text put on the device as a job would: BeginPage, the runs, FinishPage.
 bool PutPages(platform::native::PrintDevice& device, std::string_view text,
               const printing::TextLayout& layout);

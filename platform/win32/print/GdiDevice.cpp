@@ -95,6 +95,20 @@ HFONT JapaneseFont(HDC dc, int height) {
     return font;
 }
 
+// Whether a file can be written at path: made if need be, then removed again.
+bool CanWrite(const std::wstring& path) {
+    const bool existed = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    if (!existed)
+        DeleteFileW(path.c_str());
+    return true;
+}
+
 class GdiDevice final : public platform::native::PrintDevice {
 public:
     GdiDevice(HDC dc, bool ownsDc, std::wstring outputFile)
@@ -156,7 +170,12 @@ public:
             m_failure = JobFailure{};
             return false;
         }
-        const std::wstring name = WideOf(docName);
+        // The spooler tells nothing of a file it cannot write until the job's pages are
+        // spooled, and then no cause: so the file is tried first, and left as it was.
+        if (!m_outputFile.empty() && !CanWrite(m_outputFile))
+            return Fail();
+        const std::u16string title = cp932::DecodeAnsi(docName);
+        const std::wstring name(title.begin(), title.end());
         DOCINFOW info{};
         info.cbSize = sizeof info;
         info.lpszDocName = name.c_str();

@@ -212,6 +212,17 @@ TEST_F(GdiQueue, AJobIntoAFileLeavesTheFileOrNothing) {
     EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(Jobs().size(), before) << "nothing went to the queue";
     DeleteFileW(path.c_str());
+
+    // A file that cannot be made is told with its cause and its path.
+    const std::wstring missing = TempPath(L"ranvel-no-such-folder\\out.pdf");
+    const auto nowhere = MakeNamedPrinter("Null", std::string(missing.begin(), missing.end()));
+    const auto failing = nowhere->MakeDevice();
+    const bool started = failing->BeginJob("nowhere", "ranvel");
+    ASSERT_TRUE(failing->Failure());
+    ASSERT_TRUE(failing->Failure()->file);
+    EXPECT_FALSE(started) << "told before any page is drawn";
+    EXPECT_EQ(failing->Failure()->file->cause, textfile::Cause::BadPath);
+    EXPECT_EQ(failing->Failure()->path, std::string(missing.begin(), missing.end()));
 }
 
 // Runs f on the dialog the next modal loop shows, found among the thread's windows.

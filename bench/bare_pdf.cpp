@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[1], std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), {}};
 
-    using namespace platform::native;
+    using namespace platform::qt;
     const QPageLayout layout(SystemPaperSize(), QPageLayout::Portrait,
                              QMarginsF(kPageMarginMillimetres, kPageMarginMillimetres,
                                        kPageMarginMillimetres, kPageMarginMillimetres),

@@ -2,7 +2,10 @@
 // QPlainTextEdit given the same text and a bare QSaveFile writing the same bytes; the same for a
 // file of that size in UTF-8 with LF line ends, which the editor converts both ways; a save onto a
 // file with a second link, which is written in place; and the resident memory of the editor
-// holding the code page 932 file beside an empty one.
+// holding the code page 932 file beside an empty one. Then the open and the save of Japanese
+// files of 10 KB, 100 KB and 1 MB, and of 1 MB as one line and as 131,072 short lines, each
+// beside the bare widget and the bare QSaveFile; and of 1 MB whose lines end in a lone LF, too
+// long for CR LF, which opens as its bytes: one line.
 // Run: build/bench/bench_files (a Release build; the offscreen platform is chosen here).
 
 #include <benchmark/benchmark.h>
@@ -16,8 +19,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,13 +78,16 @@ struct Files {
     }
     ~Files() { session.Close(); }
     QPlainTextEdit& Edit() {
-        return dynamic_cast<platform::native::EditControl&>(*theApp.m_pView->Native()).Edit();
+        return dynamic_cast<platform::qt::EditControl&>(*theApp.m_pView->Native()).Edit();
     }
     TestSession session;
     fs::path folder;
     std::string bytes;
     QString plain;
     QPlainTextEdit bare;
+    // Opens so far: the next opens "a" when it is odd, "b" when even, across repetitions too,
+    // so that no open finds its file open already.
+    int opens = 0;
 };
 
 // The first paint of what the widget shows.
@@ -90,10 +98,8 @@ void Paint(QPlainTextEdit& w) {
 
 // Opens the files named `a<suffix>` and `b<suffix>` by turns; false when one did not open.
 bool OpenByTurns(benchmark::State& state, Files& f, const std::string& suffix) {
-    bool second = false;
     for (auto _ : state) {
-        second = !second;
-        const fs::path file = f.folder / ((second ? "b" : "a") + suffix);
+        const fs::path file = f.folder / ((++f.opens % 2 ? "a" : "b") + suffix);
         if (!theApp.OpenDocumentFile(file.c_str())) {
             state.SkipWithError("the file did not open");
             return false;
@@ -161,16 +167,87 @@ void SaveInPlaceFromTheEditor(benchmark::State& state, Files& f) {
         state.SkipWithError("the other link does not hold the text");
 }
 
-void WriteWithABareSaveFile(benchmark::State& state, Files& f) {
-    const QString file = QFile::decodeName((f.folder / "bare.txt").c_str());
+void BareSave(benchmark::State& state, const fs::path& path, const std::string& bytes) {
+    const QString file = QFile::decodeName(path.c_str());
     for (auto _ : state) {
         QSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-            out.write(f.bytes.data(), static_cast<qint64>(f.bytes.size())) !=
-                static_cast<qint64>(f.bytes.size()) ||
+            out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                static_cast<qint64>(bytes.size()) ||
             !out.commit())
             state.SkipWithError("the bare save failed");
     }
+}
+
+void WriteWithABareSaveFile(benchmark::State& state, Files& f) {
+    BareSave(state, f.folder / "bare.txt", f.bytes);
+}
+
+// A text of one shape, in two files to open by turns.
+struct Shape {
+    const char* name;
+    std::string bytes;
+    QString plain; // as the bare widget gets it
+};
+
+std::vector<Shape> MakeShapes(const fs::path& folder) {
+    constexpr std::size_t kFull = CEditView::nMaxSize;
+    // Lines of about 80 bytes ended by LF, up to the longest file: with CR LF it would be too
+    // long, so it opens as its bytes, each LF a mark within one line.
+    std::string loneLfs = bench::MakeJapaneseText(kFull + kFull / 40);
+    std::erase(loneLfs, '\r');
+    loneLfs.resize(kFull);
+    std::vector<Shape> shapes = {
+        {"10KB", bench::MakeJapaneseText(10 << 10), {}},
+        {"100KB", bench::MakeJapaneseText(100 << 10), {}},
+        {"1MB", bench::MakeJapaneseText(kFull), {}},
+        {"1MB_one_line", bench::MakeJapaneseLines(kFull, 1), {}},
+        {"1MB_131072_lines", bench::MakeJapaneseLines(kFull, 131'072), {}},
+        {"1MB_lone_LFs", loneLfs, {}},
+    };
+    for (Shape& s : shapes) {
+        for (const char* turn : {"a-", "b-"})
+            WriteFile(folder / (turn + std::string(s.name) + ".txt"), s.bytes);
+        const std::u16string text = cp932::Decode(s.bytes);
+        s.plain = QString(reinterpret_cast<const QChar*>(text.data()),
+                          static_cast<qsizetype>(text.size()));
+    }
+    return shapes;
+}
+
+void OpenShape(benchmark::State& state, Files& f, const Shape& s) {
+    for (auto _ : state) {
+        const fs::path file =
+            f.folder / ((++f.opens % 2 ? "a-" : "b-") + std::string(s.name) + ".txt");
+        if (!theApp.OpenDocumentFile(file.c_str()))
+            state.SkipWithError("the file did not open");
+        Paint(f.Edit());
+    }
+    if (static_cast<std::size_t>(theApp.m_pView->GetBufferLength()) != s.bytes.size())
+        state.SkipWithError("the file did not open whole");
+}
+
+void SetPlainTextOfShape(benchmark::State& state, Files& f, const Shape& s) {
+    for (auto _ : state) {
+        f.bare.setPlainText(s.plain);
+        Paint(f.bare);
+    }
+}
+
+void SaveShape(benchmark::State& state, Files& f, const Shape& s) {
+    const fs::path file = f.folder / "saved-shape.txt";
+    theApp.OpenDocumentFile((f.folder / ("a-" + std::string(s.name) + ".txt")).c_str());
+    CDocument& doc = *theApp.m_pView->GetDocument();
+    for (auto _ : state)
+        if (!doc.OnSaveDocument(file.c_str()))
+            state.SkipWithError("the save failed");
+    std::ifstream in(file, std::ios::binary);
+    if (std::string(std::istreambuf_iterator<char>(in), {}) != s.bytes)
+        state.SkipWithError("the file did not come back byte for byte");
+}
+
+void BareSaveOfShape(benchmark::State& state, Files& f, const Shape& s) {
+    BareSave(state, f.folder / "bare-shape.txt", s.bytes);
 }
 
 // The editor's own process, offscreen, with the file or without: its VmRSS once it has settled.
@@ -235,6 +312,28 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("ResidentMemory", ResidentMemory, std::ref(files))
             ->Iterations(1)
             ->Unit(benchmark::kSecond);
+        const std::vector<Shape> shapes = MakeShapes(files.folder);
+        for (const Shape& s : shapes) {
+            const std::string name = s.name;
+            const auto shape = std::cref(s);
+            // The one line of marks is timed once: its layout is what takes long.
+            const bool once = name == "1MB_lone_LFs";
+            auto* open = benchmark::RegisterBenchmark(("Open/" + name).c_str(), OpenShape,
+                                                      std::ref(files), shape);
+            auto* bare = benchmark::RegisterBenchmark(("SetPlainText/" + name).c_str(),
+                                                      SetPlainTextOfShape, std::ref(files), shape);
+            for (auto* b : {open, bare}) {
+                b->Unit(benchmark::kMillisecond);
+                if (once)
+                    b->Iterations(1);
+            }
+            benchmark::RegisterBenchmark(("Save/" + name).c_str(), SaveShape, std::ref(files),
+                                         shape)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BareSave/" + name).c_str(), BareSaveOfShape,
+                                         std::ref(files), shape)
+                ->Unit(benchmark::kMillisecond);
+        }
         benchmark::RunSpecifiedBenchmarks();
         benchmark::ClearRegisteredBenchmarks();
     }

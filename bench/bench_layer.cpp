@@ -21,7 +21,7 @@ TestSession& Session() {
 
 void BM_IdleUpdate(benchmark::State& state) {
     Session();
-    auto* services = platform::native::Services();
+    auto* services = platform::qt::Services();
     for (auto _ : state)
         services->RunIdle();
 }

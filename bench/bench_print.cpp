@@ -44,11 +44,11 @@ struct Setup {
     std::string text;
     std::filesystem::path folder;
     std::filesystem::path file;
-    QFont font = platform::native::PrinterFont(platform::native::kPrintResolution);
+    QFont font = platform::qt::PrinterFont(platform::qt::kPrintResolution);
     // A4 at the pages' margins, in the job's units.
     QRect paint = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                               QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter)
-                      .paintRectPixels(platform::native::kPrintResolution);
+                      .paintRectPixels(platform::qt::kPrintResolution);
 };
 
 void LayOutA4(benchmark::State& state, Setup& s) {
@@ -64,7 +64,7 @@ void LayOutA4(benchmark::State& state, Setup& s) {
             char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
             const std::string_view one =
                 code > 0xFF ? std::string_view(bytes, 2) : std::string_view(bytes + 1, 1);
-            return metrics.horizontalAdvance(platform::native::ToQString(one));
+            return metrics.horizontalAdvance(platform::qt::ToQString(one));
         });
         const printing::TextLayout layout = printing::LayOutText(s.text, page, widths);
         pages = layout.PageCount();
@@ -75,7 +75,7 @@ void LayOutA4(benchmark::State& state, Setup& s) {
 
 void HorizontalAdvanceOnePass(benchmark::State& state, Setup& s) {
     const QFontMetricsF metrics(s.font);
-    const QString text = platform::native::ToQString(s.text);
+    const QString text = platform::qt::ToQString(s.text);
     for (auto _ : state)
         benchmark::DoNotOptimize(metrics.horizontalAdvance(text));
 }

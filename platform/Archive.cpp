@@ -6,6 +6,13 @@ CArchive::CArchive(textfile::Reader& file) : m_file(&file) {}
 
 CArchive::CArchive() = default;
 
+void CArchive::Write(std::string&& bytes) {
+    if (m_stored.empty())
+        m_stored = std::move(bytes);
+    else
+        m_stored += bytes;
+}
+
 std::size_t CArchive::Read(char* buffer, std::size_t size) {
     if (!m_file || m_failure != Failure::None)
         return 0;

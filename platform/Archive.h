@@ -30,6 +30,9 @@ public:
     // Reads up to size bytes; fewer at the end of the file or after a failure.
     std::size_t Read(char* buffer, std::size_t size);
     void Write(const char* buffer, std::size_t size) { m_stored.append(buffer, size); }
+    // The same for bytes made for the archive, which it takes without copying them when they
+    // are the first.
+    void Write(std::string&& bytes);
     // What storing collected.
     const std::string& Stored() const { return m_stored; }
 

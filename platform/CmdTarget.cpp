@@ -4,25 +4,24 @@
 #include "platform/CmdTarget.h"
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI) {
-    for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
-        for (const MessageEntry& e : map->entries) {
-            if (e.message != WM_COMMAND || e.code != nCode || nID < e.id || nID > e.lastId)
-                continue;
-            if (nCode == CN_UPDATE_COMMAND_UI) {
-                if (!pCmdUI)
-                    return FALSE;
-                pCmdUI->m_nID = nID;
-                e.thunk(*this, nID, reinterpret_cast<LPARAM>(pCmdUI));
-                pCmdUI->m_bEnableChanged = true;
-                return TRUE;
-            }
-            if (pCmdUI) // only asked whether a handler exists
-                return TRUE;
-            e.thunk(*this, nID, 0);
-            return TRUE;
-        }
+    const MessageEntry* e = FindEntry([&](const MessageEntry& entry) {
+        return entry.message == WM_COMMAND && entry.code == nCode && nID >= entry.id &&
+               nID <= entry.lastId;
+    });
+    if (!e)
+        return FALSE;
+    if (nCode == CN_UPDATE_COMMAND_UI) {
+        if (!pCmdUI)
+            return FALSE;
+        pCmdUI->m_nID = nID;
+        e->thunk(*this, nID, reinterpret_cast<LPARAM>(pCmdUI));
+        pCmdUI->m_bEnableChanged = true;
+        return TRUE;
     }
-    return FALSE;
+    if (pCmdUI) // only asked whether a handler exists
+        return TRUE;
+    e->thunk(*this, nID, 0);
+    return TRUE;
 }
 
 const MessageMap* CCmdTarget::GetThisMessageMap() {

@@ -81,6 +81,16 @@ public:
     // pCmdUI) when this target's map has an entry for it; TRUE when it had one. CN_COMMAND with
     // a pCmdUI only asks whether a handler exists: a command without one is disabled.
     virtual BOOL OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI);
+
+protected:
+    // The first entry that matches, in the map and then in its bases in turn; null for none.
+    template <class Match> const MessageEntry* FindEntry(Match match) const {
+        for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr)
+            for (const MessageEntry& e : map->entries)
+                if (match(e))
+                    return &e;
+        return nullptr;
+    }
 };
 
 // Builders of message-map entries. Handler signatures follow the messages they crack.

@@ -12,10 +12,10 @@
 #include "platform/text/WinTypes.h"
 
 class CDialog;
-namespace platform::native {
+namespace platform::qt {
 class Printer;
 class PreviewWindow;
-} // namespace platform::native
+} // namespace platform::qt
 
 class DialogResponder {
 public:
@@ -31,12 +31,12 @@ public:
                                                   std::string_view initialPath) = 0;
     // The print dialog on the printer (bSetup: Print Setup, no page range); IDOK takes the
     // choice into the printer, IDCANCEL leaves it as it was.
-    virtual int PrintDialog(platform::native::Printer& printer, bool bSetup) = 0;
+    virtual int PrintDialog(platform::qt::Printer& printer, bool bSetup) = 0;
     // The progress box of a job of nPages pages, now at nPage; nPage 0 closes it. FALSE when
     // the user cancelled the job.
     virtual BOOL PrintProgress(std::string_view docName, UINT nPage, UINT nPages) = 0;
     // Runs the preview modally: IDOK when it ended with Print, IDCANCEL with Close.
-    virtual int PrintPreview(platform::native::PreviewWindow& preview) = 0;
+    virtual int PrintPreview(platform::qt::PreviewWindow& preview) = 0;
 };
 
 // What a message box that nobody answered gives: what closing it would.

@@ -73,8 +73,11 @@ int CEditView::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 UINT CEditView::GetBufferLength() const {
-    // The edit control keeps the count; the view only asks it.
-    return static_cast<UINT>(const_cast<CEditView*>(this)->SendMessage(WM_GETTEXTLENGTH));
+    // The edit control keeps the count: asked of the control itself, past the message maps, as
+    // the count is taken at every keystroke.
+    if (!GetSafeHwnd())
+        return 0;
+    return static_cast<UINT>(const_cast<CEditView*>(this)->DefWindowProc(WM_GETTEXTLENGTH, 0, 0));
 }
 
 CString CEditView::GetText() const {
@@ -87,8 +90,8 @@ void CEditView::SetText(std::string_view bytes) {
 
 void CEditView::SerializeRaw(CArchive& ar) {
     if (ar.IsStoring()) {
-        const CString text = GetText();
-        ar.Write(text.GetString(), GetBufferLength());
+        // Taken as the control gives them: a 1 MB text is not copied again.
+        ar.Write(GetText().Take());
         return;
     }
     if (const std::optional<std::string> bytes = ReadFromArchive(ar)) {

@@ -52,6 +52,14 @@ HBRUSH GetSysColorBrush(int nIndex) {
     }
 }
 
+HBRUSH DefaultControlColours(CDC* dc) {
+    if (dc) {
+        dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
+        dc->SetBkColor(GetSysColor(COLOR_BTNFACE));
+    }
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
 int GetSystemMetrics(int nIndex) {
     const platform::native::ScreenSize screen = platform::native::PrimaryScreen();
     switch (nIndex) {

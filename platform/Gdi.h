@@ -7,7 +7,7 @@
 
 #include "platform/text/WinTypes.h"
 
-namespace platform::native {
+namespace platform::qt {
 class PrintDevice;
 }
 
@@ -44,7 +44,7 @@ struct TEXTMETRIC {
 class CDC {
 public:
     CDC() = default;
-    explicit CDC(platform::native::PrintDevice* pDevice) : m_pDevice(pDevice) {}
+    explicit CDC(platform::qt::PrintDevice* pDevice) : m_pDevice(pDevice) {}
 
     COLORREF SetTextColor(COLORREF c) { return std::exchange(m_text, c); }
     COLORREF SetBkColor(COLORREF c) { return std::exchange(m_bk, c); }
@@ -69,12 +69,15 @@ public:
 private:
     COLORREF m_text = RGB(0, 0, 0);
     COLORREF m_bk = RGB(255, 255, 255);
-    platform::native::PrintDevice* m_pDevice = nullptr;
+    platform::qt::PrintDevice* m_pDevice = nullptr;
 };
 
 // System colours (COLOR_*) follow the desktop's palette; the brushes live as long as the
 // running application.
 COLORREF GetSysColor(int nIndex);
 HBRUSH GetSysColorBrush(int nIndex);
+// A control's colours when its parent gives none: the system's button text on the button face,
+// set in dc (when there is one); the brush to fill with.
+HBRUSH DefaultControlColours(CDC* dc);
 // SM_CXSCREEN, SM_CYSCREEN: the primary screen in pixels.
 int GetSystemMetrics(int nIndex);

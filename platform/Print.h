@@ -6,7 +6,7 @@
 
 #include "platform/Wnd.h"
 
-namespace platform::native {
+namespace platform::qt {
 class Printer;
 }
 
@@ -47,7 +47,7 @@ public:
     UINT m_nToPage = 0;   // 0: to the last page
 
     // The printer the job goes to, chosen by DoPreparePrinting; for the layer.
-    std::shared_ptr<platform::native::Printer> m_pPrinter;
+    std::shared_ptr<platform::qt::Printer> m_pPrinter;
 
 private:
     UINT m_nMinPage = 1;

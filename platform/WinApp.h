@@ -16,7 +16,7 @@
 
 class CDialog;
 class AppProfile;
-namespace platform::native {
+namespace platform::qt {
 class AppServices;
 }
 
@@ -75,7 +75,7 @@ public:
     // application object.
     HBRUSH SysColorBrush(int nIndex);
     // The layer's side of the running application; for the layer only.
-    platform::native::AppServices* LayerServices() const { return m_pServices.get(); }
+    platform::qt::AppServices* LayerServices() const { return m_pServices.get(); }
 
     CWnd* m_pMainWnd = nullptr;
     CString m_pszAppName;
@@ -114,7 +114,7 @@ private:
     std::unique_ptr<AppProfile> m_pProfile;
     std::unique_ptr<DialogResponder> m_pRealDialogs;
     DialogResponder* m_pDialogs = nullptr;
-    std::unique_ptr<platform::native::AppServices> m_pServices;
+    std::unique_ptr<platform::qt::AppServices> m_pServices;
     std::vector<std::string> m_recentFiles;
     std::array<HBRUSH__, 32> m_brushes{};
     UINT m_nMaxMRU = 0;

@@ -38,11 +38,11 @@ struct CREATESTRUCT {
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
 
-namespace platform::native {
+namespace platform::qt {
 class NativeWindow;
 }
 // The handle of a created window; null before creation and after destruction.
-using HWND = platform::native::NativeWindow*;
+using HWND = platform::qt::NativeWindow*;
 
 class CWnd : public CCmdTarget {
 public:
@@ -96,8 +96,8 @@ public:
     static const MessageMap* GetThisMessageMap();
 
     // The layer's side of the window; for the layer only.
-    platform::native::NativeWindow* Native() const { return m_native.get(); }
-    void AttachNative(std::unique_ptr<platform::native::NativeWindow> native);
+    platform::qt::NativeWindow* Native() const { return m_native.get(); }
+    void AttachNative(std::unique_ptr<platform::qt::NativeWindow> native);
 
 protected:
     // The default handling of the message being handled now.
@@ -117,7 +117,7 @@ private:
         WPARAM wParam;
         LPARAM lParam;
     };
-    std::unique_ptr<platform::native::NativeWindow> m_native;
+    std::unique_ptr<platform::qt::NativeWindow> m_native;
     const CurrentMessage* m_current = nullptr;
-    friend class platform::native::NativeWindow;
+    friend class platform::qt::NativeWindow;
 };

@@ -13,7 +13,7 @@
 namespace {
 
 std::string Utf8FromBytes(std::string_view bytes) {
-    return platform::native::ToQString(bytes).toUtf8().toStdString();
+    return platform::qt::ToQString(bytes).toUtf8().toStdString();
 }
 
 } // namespace
@@ -43,7 +43,7 @@ std::string_view ScriptedDialogs::Name(Kind kind) {
 int ScriptedDialogs::MessageBox(std::string_view text, std::string_view caption, UINT nType,
                                 std::string_view fileName) {
     const std::string shown =
-        platform::native::ToQStringWithPath(text, fileName).toUtf8().toStdString();
+        platform::qt::ToQStringWithPath(text, fileName).toUtf8().toStdString();
     asked.push_back({Kind::Message, shown, Utf8FromBytes(caption), nType});
     return NextAnswer(UnansweredMessageBox(nType));
 }
@@ -72,7 +72,7 @@ int ScriptedDialogs::NextAnswer(int fallback) {
     return answer;
 }
 
-int ScriptedDialogs::PrintDialog(platform::native::Printer& printer, bool bSetup) {
+int ScriptedDialogs::PrintDialog(platform::qt::Printer& printer, bool bSetup) {
     asked.push_back({bSetup ? Kind::PrintSetup : Kind::Print, {}, {}, 0});
     const int answer = NextAnswer(IDOK);
     if (answer != IDOK)
@@ -97,7 +97,7 @@ BOOL ScriptedDialogs::PrintProgress(std::string_view docName, UINT nPage, UINT n
     return cancelAtPage != 0 && nPage >= cancelAtPage ? FALSE : TRUE;
 }
 
-int ScriptedDialogs::PrintPreview(platform::native::PreviewWindow& preview) {
+int ScriptedDialogs::PrintPreview(platform::qt::PreviewWindow& preview) {
     asked.push_back({Kind::Preview, {}, {}, 0});
     Preview seen;
     seen.pageCount = preview.PageCount();

@@ -56,9 +56,9 @@ public:
     int DoModal(CDialog& dialog) override;
     std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
                                           std::string_view initialPath) override;
-    int PrintDialog(platform::native::Printer& printer, bool bSetup) override;
+    int PrintDialog(platform::qt::Printer& printer, bool bSetup) override;
     BOOL PrintProgress(std::string_view docName, UINT nPage, UINT nPages) override;
-    int PrintPreview(platform::native::PreviewWindow& preview) override;
+    int PrintPreview(platform::qt::PreviewWindow& preview) override;
 
 private:
     int NextAnswer(int fallback);

@@ -17,6 +17,8 @@ public:
     const char* GetString() const { return m_bytes.c_str(); }
     std::string_view View() const { return m_bytes; }
     const std::string& Bytes() const { return m_bytes; }
+    // The bytes themselves, taken out of a string that is done with.
+    std::string Take() && { return std::move(m_bytes); }
 
     CString& operator+=(std::string_view more) {
         m_bytes += more;

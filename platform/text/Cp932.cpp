@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/text/Cp932Tables.h"
 
 namespace cp932 {
@@ -53,6 +57,59 @@ char* PutBytes(char* out, std::uint16_t bytes, unsigned length) {
     return out + length;
 }
 
+// The same for a code whose length is told by its second byte, 0 when it has one byte only: all
+// but a variant's, whose length is its character's.
+char* PutBytes(char* out, std::uint16_t bytes) {
+    return PutBytes(out, bytes, bytes > 0xFF ? 2 : 1);
+}
+
+// Whether one of the eight units at p may take the unit after it into its code: a CR, a high
+// surrogate, or any unit before a variation selector (p[8] included).
+bool AnyJoins(const char16_t* p) {
+#ifdef __SSE2__
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i joins = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r')),
+                     _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(-0x400)),
+                                     _mm_set1_epi16(static_cast<short>(kHighSurrogateFirst)))),
+        _mm_cmpeq_epi16(_mm_and_si128(next, _mm_set1_epi16(-2)),
+                        _mm_set1_epi16(static_cast<short>(kFirstVariant))));
+    return _mm_movemask_epi8(joins) != 0;
+#else
+    for (int k = 0; k < 8; ++k)
+        if (p[k] == u'\r' || IsHighSurrogate(p[k]) || IsVariantSelector(p[k + 1]))
+            return true;
+    return false;
+#endif
+}
+
+// Whether the eight units at p are characters whose code is their own value, one byte: ASCII
+// but LF (CR does not come here).
+bool AllOwnBytes(const char16_t* p) {
+#ifdef __SSE2__
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i other = _mm_or_si128(_mm_andnot_si128(_mm_set1_epi16(0x7F), units),
+                                       _mm_cmpeq_epi16(units, _mm_set1_epi16('\n')));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(other, _mm_setzero_si128())) == 0xFFFF;
+#else
+    for (int k = 0; k < 8; ++k)
+        if (p[k] >= 0x80 || p[k] == u'\n')
+            return false;
+    return true;
+#endif
+}
+
+void NarrowEight(const char16_t* p, char* out) {
+#ifdef __SSE2__
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+#else
+    for (int k = 0; k < 8; ++k)
+        out[k] = static_cast<char>(p[k]);
+#endif
+}
+
 // Writes c as UTF-8; there must be room for three bytes.
 char* PutUtf8(char* out, char32_t c) {
     if (c < 0x80) {
@@ -96,24 +153,50 @@ std::optional<char32_t> NextUtf8(std::string_view s, std::size_t& i) {
 }
 
 void AppendEncoded(std::u16string_view text, std::string& bytes) {
-    const Tables& t = kTables;
     const std::size_t start = bytes.size();
-    const std::size_t n = text.size();
     // Every unit gives at most two bytes.
-    bytes.resize(start + 2 * n);
-    char* out = bytes.data() + start;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t u = text[i];
-        std::uint16_t written = t.bytes[u];
-        const unsigned length = t.length[u];
-        if ((length & kJoinsNext) && i + 1 < n && Joins(u, text[i + 1])) [[unlikely]] {
-            ++i;
-            if (IsVariantSelector(text[i]))
-                written = InWritingOrder(VariantCode(u, text[i]));
+    bytes.resize(start + 2 * text.size());
+    const std::optional<std::size_t> written =
+        EncodeInto(text, std::span<char>(bytes).subspan(start));
+    bytes.resize(start + *written);
+}
+
+std::optional<std::size_t> EncodeInto(std::u16string_view text, std::span<char> room) {
+    const Tables& t = kTables;
+    const char16_t* in = text.data();
+    const std::size_t n = text.size();
+    char* out = room.data();
+    char* const limit = out + room.size();
+    for (std::size_t i = 0; i < n;) {
+        // Eight units that take no neighbour into their code and have room for two bytes each:
+        // the length follows from the code, and eight ASCII characters are their own bytes.
+        if (i + 8 < n && limit - out >= 16 && !AnyJoins(in + i)) {
+            if (AllOwnBytes(in + i)) {
+                NarrowEight(in + i, out);
+                out += 8;
+            } else {
+                for (std::size_t k = i; k < i + 8; ++k)
+                    out = PutBytes(out, t.bytes[in[k]]);
+            }
+            i += 8;
+            continue;
         }
-        out = PutBytes(out, written, length & kLengthMask);
+        const char16_t u = in[i++];
+        std::uint16_t written = t.bytes[u];
+        const unsigned length = t.length[u] & kLengthMask;
+        if ((t.length[u] & kJoinsNext) && i < n && Joins(u, in[i])) {
+            if (IsVariantSelector(in[i]))
+                written = InWritingOrder(VariantCode(u, in[i]));
+            ++i;
+        }
+        if (limit - out < static_cast<std::ptrdiff_t>(length))
+            return std::nullopt;
+        out[0] = static_cast<char>(written);
+        if (length == 2)
+            out[1] = static_cast<char>(written >> 8);
+        out += length;
     }
-    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+    return static_cast<std::size_t>(out - room.data());
 }
 
 std::string Encode(std::u16string_view text) {

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ std::u16string Decode(std::string_view bytes);
 std::string Encode(std::u16string_view text);
 // Encode, appending to out, so that a caller can reuse its buffer.
 void AppendEncoded(std::u16string_view text, std::string& out);
+// Encode into room, as long as it lasts: the bytes written, or nullopt when room is too short
+// (it then holds their beginning). Room for EncodedLength(text) bytes is enough.
+std::optional<std::size_t> EncodeInto(std::u16string_view text, std::span<char> room);
 
 // The number of bytes Encode(text) gives, in one pass and without allocating.
 std::size_t EncodedLength(std::u16string_view text);

@@ -103,8 +103,9 @@ constexpr std::uint64_t kEvenBits = 0x5555555555555555;
 // lowest bits left, and once none is left, from just past them (Simd::Lowest; the bytes there can
 // be read), so that the last batch writes up to seven units more, which the next ones overwrite
 // (the text has room for them). When a unit written is the marker of two units, the block goes
-// again one by one.
-constexpr std::size_t kSlack = 8;
+// again one by one. The check for that marker reads whole vectors, up to fifteen units past the
+// last one written, so the text has room for those too.
+constexpr std::size_t kSlack = 16;
 
 template <typename Simd>
 [[gnu::always_inline]] inline char16_t* EmitInEights(const unsigned char* p, std::uint64_t starts,

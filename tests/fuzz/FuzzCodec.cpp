@@ -1,13 +1,16 @@
 // The codec: any bytes decode to a text that encodes back to exactly those bytes, every way of
-// decoding gives the same text, and the encoded length of any text is the length of its encoding.
-// A file's form: any bytes open as a text that saves back as exactly those bytes.
+// decoding gives the same text, and the encoded length of any text is the length of its encoding,
+// which Encode gives eight units at a time as one by one. A file's form: any bytes open as a text
+// that saves back as exactly those bytes.
 
 #include <string>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "platform/text/Cp932.h"
 #include "platform/text/Cp932Decode.h"
 #include "platform/text/TextForm.h"
+#include "tests/platform/text/TestText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::Bytes(data, size);
@@ -28,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "EncodedLength(text) == Encode(text).size()");
     fuzz::Check(cp932::Encode(cp932::Decode(encoded)) == encoded,
                 "what Encode gives comes back through Decode");
+    fuzz::Check(encoded == cp932_test::EncodeInPieces(text),
+                "eight units at a time give what the units give one by one");
+    std::vector<char> room(encoded.size());
+    fuzz::Check(cp932::EncodeInto(text, room) == encoded.size() &&
+                    std::string_view(room.data(), room.size()) == encoded,
+                "EncodeInto exactly as much room gives Encode(text)");
+    if (!room.empty())
+        fuzz::Check(!cp932::EncodeInto(text, std::span(room).first(room.size() - 1)),
+                    "EncodeInto too little room fails");
 
     if (auto utf8 = cp932::ToUtf8(bytes))
         fuzz::Check(cp932::FromUtf8(*utf8) == bytes, "FromUtf8(ToUtf8(bytes)) == bytes");

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QWidget>
 
 #include "platform/qt/window/NativeWindow.h"
@@ -16,7 +17,7 @@ namespace layertest {
 namespace {
 
 CWnd* FocusWnd() {
-    return platform::native::WndFromWidget(QApplication::focusWidget());
+    return platform::qt::WndFromWidget(QApplication::focusWidget());
 }
 
 TEST_F(LayerTest, ComboSelectionReachesTheBarThenTheFrame) {
@@ -85,6 +86,29 @@ TEST_F(LayerTest, StaticsPaintInTheColoursTheirParentGives) {
     }
     Bar(IDC_MESSAGE).SetWindowText("new");
     EXPECT_EQ(session.WindowText(Bar(IDC_MESSAGE)), "new");
+}
+
+// A static repaints only the runs of its text that changed (a count's digits): what the window
+// shows after each change is what a fresh paint of the whole control shows.
+TEST_F(LayerTest, AStaticChangedInPartsShowsWhatAFreshPaintShows) {
+    QWidget& line = *Bar(IDC_MESSAGE).Native()->Widget();
+    const auto onScreen = [&] {
+        QWidget& top = *line.window();
+        const QPoint at = line.mapTo(&top, QPoint(0, 0));
+        return top.screen()
+            ->grabWindow(top.winId(), at.x(), at.y(), line.width(), line.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const char* texts[] = {
+        "left 120 of 500", "left 12 of 500", "left 9 of 50", "left 1000 of 500", "",
+        "over 7",          "over 7",         "12 34 56",     "13 34 57"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        Bar(IDC_MESSAGE).SetWindowText(text);
+        session.Pump();
+        EXPECT_EQ(onScreen(), line.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 TEST_F(LayerTest, ToolTipsComeFromTheCommandStrings) {

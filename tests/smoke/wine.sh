@@ -98,7 +98,23 @@ wine_type_x11() {
     # types nothing takes that loss.
     xdotool key F20
     sleep 0.2
-    xdotool type --delay 50 "$4"
+    # On a loaded machine Wine can take a later change too late as well, and lose that
+    # character: each is typed once the one before is seen in the control, and again if lost.
+    local want got c try chars
+    want=$(probe text "$1" "$2" "$3") || fail "no text of $3 in '$2'"
+    mapfile -t chars < <(printf '%s' "$4" | LC_ALL=C.UTF-8 grep -o .)
+    for c in "${chars[@]}"; do
+        want+=$c
+        for try in 1 2 3; do
+            xdotool type --delay 50 "$c"
+            for _ in $(seq 20); do
+                got=$(probe text "$1" "$2" "$3") || true
+                [ "$got" = "$want" ] && continue 3
+                [ "${#got}" -ge "${#want}" ] && return # typed twice: the caller says so
+                sleep 0.1
+            done
+        done
+    done
 }
 
 # text_becomes CLASS TITLE ID TEXT [SECONDS]: waits until the child's text is TEXT; fails with

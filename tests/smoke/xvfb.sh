@@ -20,16 +20,25 @@ fail() {
 }
 
 # start_xvfb WIDTHxHEIGHT: DISPLAY is the new server's once it answers, and Qt programs use it.
+# Servers started at the same moment can pick the same free display, and the one that loses
+# ends: then another is started.
 start_xvfb() {
-    : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=:$(head -n 1 "$work/display")
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
-    export QT_QPA_PLATFORM=xcb
+    for attempt in 1 2 3; do
+        : >"$work/display"
+        Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        xvfb=$!
+        for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+        [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        export DISPLAY=:$(head -n 1 "$work/display")
+        for _ in $(seq 100); do
+            xdpyinfo >/dev/null 2>&1 && { export QT_QPA_PLATFORM=xcb; return; }
+            kill -0 "$xvfb" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    done
+    fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 }
 
 # window_named REGEX [SECONDS]: the id of a visible window whose name matches, within 10 s or

@@ -28,7 +28,7 @@
 #include "platform/qt/window/QtText.h"
 #include "platform/text/Cp932.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -258,9 +258,9 @@ AppServices* Services() {
     return app ? app->LayerServices() : nullptr;
 }
 
-} // namespace platform::native
+} // namespace platform::qt
 
 void NoteReplacedCharacters(std::size_t count) {
-    if (platform::native::AppServices* services = platform::native::Services())
+    if (platform::qt::AppServices* services = platform::qt::Services())
         services->NoteReplaced(count);
 }

@@ -22,7 +22,7 @@ class QTranslator;
 #include "platform/WinApp.h"
 #include "platform/qt/input/LockKeys.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 class FrameNative;
 class Printer;
@@ -115,4 +115,4 @@ private:
 // The services of the running application, null when none is running.
 AppServices* Services();
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -14,6 +14,10 @@
 
 namespace platform::native {
 
+using qt::FromQColor;
+using qt::FromUtf16;
+using qt::ToUtf16;
+
 namespace {
 
 // Null before the application object exists or after it is gone.

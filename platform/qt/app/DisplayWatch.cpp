@@ -14,7 +14,7 @@
 #include <QString>
 #include <QThread>
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -124,4 +124,4 @@ void DisplayWatch::End() {
     ::_exit(1);
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::native {
+namespace platform::qt {
 
 // Why a start that opens windows cannot: no Qt platform asked for (by QT_QPA_PLATFORM or
 // -platform) and neither DISPLAY nor WAYLAND_DISPLAY set. nullopt when there may be a display.
@@ -40,4 +40,4 @@ private:
     bool m_windowStart;
 };
 
-} // namespace platform::native
+} // namespace platform::qt

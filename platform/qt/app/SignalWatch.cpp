@@ -7,7 +7,7 @@
 
 #include <QSocketNotifier>
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -68,4 +68,4 @@ void SignalWatch::Read() {
     }
 }
 
-} // namespace platform::native
+} // namespace platform::qt

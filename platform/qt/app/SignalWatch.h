@@ -9,7 +9,7 @@
 
 class QSocketNotifier;
 
-namespace platform::native {
+namespace platform::qt {
 
 class SignalWatch {
 public:
@@ -33,4 +33,4 @@ private:
     int m_received = 0;
 };
 
-} // namespace platform::native
+} // namespace platform::qt

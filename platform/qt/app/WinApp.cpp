@@ -28,7 +28,7 @@
 #include "platform/qt/window/QtText.h"
 #include "platform/text/Cp932.h"
 
-using namespace platform::native;
+using namespace platform::qt;
 
 namespace {
 

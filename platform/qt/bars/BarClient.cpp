@@ -4,7 +4,7 @@
 #include <QDockWidget>
 #include <QMouseEvent>
 
-namespace platform::native {
+namespace platform::qt {
 
 void BarClient::SetNatural(QSize size) {
     m_natural = size;
@@ -77,4 +77,4 @@ QDockWidget* BarClient::Dock() const {
     return qobject_cast<QDockWidget*>(parentWidget());
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -12,7 +12,7 @@
 
 class QDockWidget;
 
-namespace platform::native {
+namespace platform::qt {
 
 // A bar's client area at its own size, which the frame may cut short (rather than grow to fit
 // it, or fold it into an extension menu); child windows keep their places in it.
@@ -49,4 +49,4 @@ private:
     bool m_dragging = false;
 };
 
-} // namespace platform::native
+} // namespace platform::qt

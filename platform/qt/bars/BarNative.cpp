@@ -2,7 +2,7 @@
 
 #include "platform/ControlBar.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -57,4 +57,4 @@ UINT BarStyleOf(const CWnd& owner) {
     return bar ? bar->GetBarStyle() : 0;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

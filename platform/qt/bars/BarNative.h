@@ -6,7 +6,7 @@
 
 #include "platform/qt/window/NativeWindow.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 // A control bar docks in a frame: at an edge its alignment allows, or floating.
 class BarNative : public NativeWindow {
@@ -30,4 +30,4 @@ Qt::DockWidgetAreas DockAreasOf(UINT alignments);
 // The CBRS_* bar style of the window, 0 for a window that is no control bar.
 UINT BarStyleOf(const CWnd& owner);
 
-} // namespace platform::native
+} // namespace platform::qt

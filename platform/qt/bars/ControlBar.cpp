@@ -2,16 +2,16 @@
 
 #include "platform/qt/bars/BarNative.h"
 
-using namespace platform::native;
+using namespace platform::qt;
 
 void CControlBar::EnableDocking(UINT dwDockStyle) {
     m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY;
-    if (auto* native = dynamic_cast<BarNative*>(Native()))
+    if (auto* native = NativeOf<BarNative>(this))
         native->SetDockable(m_dwDockStyle);
 }
 
 BOOL CControlBar::IsFloating() const {
-    auto* native = dynamic_cast<BarNative*>(Native());
+    auto* native = NativeOf<BarNative>(this);
     return native && native->IsFloating() ? TRUE : FALSE;
 }
 

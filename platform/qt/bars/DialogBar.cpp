@@ -4,7 +4,7 @@
 #include "platform/qt/window/RunningResources.h"
 #include "platform/qt/window/WindowClasses.h"
 
-using namespace platform::native;
+using namespace platform::qt;
 
 BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID) {
     const res::DialogTemplate* dialog = FindResource(&res::ResourceSet::dialogs, nIDTemplate);
@@ -15,7 +15,7 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
     if (!CWnd::CreateEx(dialog->exStyle, kDialogBarClass, dialog->caption, style | WS_VISIBLE,
                         CRect(), pParentWnd, nID))
         return FALSE;
-    auto* native = dynamic_cast<DialogBarNative*>(Native());
+    auto* native = NativeOf<DialogBarNative>(this);
     if (!native)
         return FALSE;
     // The window and whatever controls were made stay when a list item fails.

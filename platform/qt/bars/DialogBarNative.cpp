@@ -11,7 +11,7 @@
 #include "platform/qt/dialogs/DialogTemplate.h"
 #include "platform/qt/window/QtText.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::unique_ptr<NativeWindow> CreateDialogBarWindow(CWnd& owner, const CREATESTR
     return std::make_unique<DialogBarNative>(owner, parent, FrameNativeOf(cs.hwndParent));
 }
 
-} // namespace platform::native
+} // namespace platform::qt

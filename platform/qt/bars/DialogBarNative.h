@@ -11,7 +11,7 @@
 #include "platform/ResourceTables.h"
 #include "platform/qt/bars/BarNative.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 class FrameNative;
 
@@ -25,7 +25,6 @@ public:
     void SetDockable(UINT alignments) override;
     void Dock(UINT alignment) override;
     bool IsFloating() const override;
-    QDockWidget* DockWidget() const { return m_dock; }
 
     // The template's controls and list items, the bar at the template's size; false when a
     // control or a list item could not be made.
@@ -41,4 +40,4 @@ private:
 std::unique_ptr<NativeWindow> CreateDialogBarWindow(CWnd& owner, const CREATESTRUCT& cs,
                                                     QWidget* parent);
 
-} // namespace platform::native
+} // namespace platform::qt

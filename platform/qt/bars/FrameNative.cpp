@@ -17,7 +17,7 @@
 #include "platform/qt/window/QtText.h"
 #include "platform/qt/window/RunningResources.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 class FrameWidget : public QMainWindow {
 public:
@@ -218,7 +218,7 @@ std::unique_ptr<NativeWindow> CreateFrameWindow(CWnd& owner, const CREATESTRUCT&
 }
 
 FrameNative* FrameNativeOf(CWnd* wnd) {
-    return wnd ? dynamic_cast<FrameNative*>(wnd->Native()) : nullptr;
+    return NativeOf<FrameNative>(wnd);
 }
 
 void FrameNative::IdleUpdate(const LockKeys& locks) {
@@ -229,4 +229,4 @@ void FrameNative::IdleUpdate(const LockKeys& locks) {
         m_statusBar->UpdateIndicators(locks);
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -15,7 +15,7 @@
 #include "platform/qt/input/LockKeys.h"
 #include "platform/qt/window/NativeWindow.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 class FrameWidget;
 class ToolBarNative;
@@ -72,4 +72,4 @@ FrameNative* FrameNativeOf(CWnd* wnd);
 std::unique_ptr<NativeWindow> CreateFrameWindow(CWnd& owner, const CREATESTRUCT& cs,
                                                 QWidget* parent);
 
-} // namespace platform::native
+} // namespace platform::qt

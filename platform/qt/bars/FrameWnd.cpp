@@ -15,7 +15,7 @@
 #include "platform/qt/window/RunningResources.h"
 #include "platform/qt/window/WindowClasses.h"
 
-using namespace platform::native;
+using namespace platform::qt;
 
 struct CFrameWnd::Impl {
     CView* activeView = nullptr;
@@ -162,7 +162,7 @@ void CFrameWnd::EnableDocking(UINT dwDockStyle) {
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, const CRect*) {
     if (!pBar || !pBar->GetSafeHwnd())
         return;
-    auto* native = dynamic_cast<BarNative*>(pBar->Native());
+    auto* native = NativeOf<BarNative>(pBar);
     if (!native)
         return;
     const UINT allowed = pBar->m_dwDockStyle & m_impl->dockSites;

@@ -8,7 +8,7 @@
 #include "platform/qt/window/QtText.h"
 #include "platform/qt/window/RunningResources.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 QString ShortPathForMenu(const QString& path, const QString& home, int maxChars) {
     QString shown = path;
@@ -56,4 +56,4 @@ void UpdateRecentFileItems(QMenu& menu, QAction& placeholder, const QString& pla
     }
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -14,7 +14,7 @@
 class QAction;
 class QMenu;
 
-namespace platform::native {
+namespace platform::qt {
 
 // A path for a menu: the home folder as "~", a long middle elided, the file's name whole, and
 // "&" doubled so that it is no mnemonic.
@@ -27,4 +27,4 @@ void UpdateRecentFileItems(QMenu& menu, QAction& placeholder, const QString& pla
                            std::span<const std::string> files,
                            const std::function<QAction*(UINT id, QAction* before)>& makeItem);
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -3,7 +3,7 @@
 #include "platform/qt/bars/StatusBarNative.h"
 #include "platform/qt/window/WindowClasses.h"
 
-using namespace platform::native;
+using namespace platform::qt;
 
 BOOL CStatusBar::Create(CWnd* pParentWnd, UINT dwStyle, UINT nID) {
     m_dwStyle = dwStyle & CBRS_ALL;
@@ -12,7 +12,7 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, UINT dwStyle, UINT nID) {
 }
 
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
-    auto* native = dynamic_cast<StatusBarNative*>(Native());
+    auto* native = NativeOf<StatusBarNative>(this);
     if (!native || (!lpIDArray && nIDCount > 0) || nIDCount < 0)
         return FALSE;
     return native->SetIndicators({lpIDArray, static_cast<std::size_t>(nIDCount)}) ? TRUE : FALSE;

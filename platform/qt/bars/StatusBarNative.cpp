@@ -7,7 +7,7 @@
 #include "platform/qt/window/QtText.h"
 #include "platform/qt/window/RunningResources.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -160,4 +160,4 @@ std::unique_ptr<NativeWindow> CreateStatusBarWindow(CWnd& owner, const CREATESTR
     return std::make_unique<StatusBarNative>(owner, parent, FrameNativeOf(cs.hwndParent));
 }
 
-} // namespace platform::native
+} // namespace platform::qt

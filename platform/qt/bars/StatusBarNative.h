@@ -12,7 +12,7 @@
 #include "platform/qt/bars/BarNative.h"
 #include "platform/qt/input/LockKeys.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 class FrameNative;
 
@@ -47,4 +47,4 @@ private:
 std::unique_ptr<NativeWindow> CreateStatusBarWindow(CWnd& owner, const CREATESTRUCT& cs,
                                                     QWidget* parent);
 
-} // namespace platform::native
+} // namespace platform::qt

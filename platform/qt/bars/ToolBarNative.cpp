@@ -11,7 +11,7 @@
 #include "platform/qt/window/QtText.h"
 #include "platform/qt/window/RunningResources.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -229,4 +229,4 @@ std::unique_ptr<NativeWindow> CreateToolBarWindow(CWnd& owner, const CREATESTRUC
     return std::make_unique<ToolBarNative>(owner, cs, parent, FrameNativeOf(cs.hwndParent));
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -13,7 +13,7 @@
 #include "platform/ResourceTables.h"
 #include "platform/qt/bars/BarNative.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 class FrameNative;
 
@@ -58,4 +58,4 @@ private:
 std::unique_ptr<NativeWindow> CreateToolBarWindow(CWnd& owner, const CREATESTRUCT& cs,
                                                   QWidget* parent);
 
-} // namespace platform::native
+} // namespace platform::qt

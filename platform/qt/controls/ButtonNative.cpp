@@ -2,7 +2,7 @@
 
 #include "platform/qt/window/QtText.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 ButtonNative::ButtonNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent)
     : NativeWindow(owner), m_button(new QPushButton(parent)) {
@@ -29,4 +29,4 @@ std::unique_ptr<NativeWindow> CreateButtonControl(CWnd& owner, const CREATESTRUC
     return std::make_unique<ButtonNative>(owner, cs, parent);
 }
 
-} // namespace platform::native
+} // namespace platform::qt

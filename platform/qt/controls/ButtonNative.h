@@ -7,7 +7,7 @@
 
 #include "platform/qt/window/NativeWindow.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 class ButtonNative : public NativeWindow {
 public:
@@ -25,4 +25,4 @@ private:
 std::unique_ptr<NativeWindow> CreateButtonControl(CWnd& owner, const CREATESTRUCT& cs,
                                                   QWidget* parent);
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -10,7 +10,7 @@
 
 #include "platform/qt/window/QtText.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -182,4 +182,4 @@ std::unique_ptr<NativeWindow> CreateComboBoxControl(CWnd& owner, const CREATESTR
     return std::make_unique<ComboBoxNative>(owner, cs, parent);
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -8,7 +8,7 @@
 
 #include "platform/qt/window/NativeWindow.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 class ComboBoxNative : public NativeWindow {
 public:
@@ -30,4 +30,4 @@ private:
 std::unique_ptr<NativeWindow> CreateComboBoxControl(CWnd& owner, const CREATESTRUCT& cs,
                                                     QWidget* parent);
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -17,7 +17,7 @@
 #include "platform/qt/input/Keys.h"
 #include "platform/qt/window/QtText.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -281,4 +281,4 @@ void UseEditAccessibility(EditWidget& widget) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -10,7 +10,7 @@
 //   replace         delete, then insert
 // A posted WM_KEYUP follows each request, as a key's release follows its characters.
 
-namespace platform::native {
+namespace platform::qt {
 
 class EditWidget;
 
@@ -18,4 +18,4 @@ class EditWidget;
 // own while the widget was being built. Called by the widget itself.
 void UseEditAccessibility(EditWidget& widget);
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 
 #include "platform/Clipboard.h"
@@ -27,7 +28,7 @@
 #include "platform/text/Cp932.h"
 #include "platform/text/TextUnits.h"
 
-namespace platform::native {
+namespace platform::qt {
 namespace {
 
 using cp932::FittingPrefix;
@@ -352,7 +353,8 @@ void EditControl::OnContentsChange(int position, int charsRemoved, int charsAdde
     // A composition's display reports a change too, but changes no text.
     if (m_depth > 0 && !m_composing && (charsRemoved != 0 || charsAdded != 0))
         m_changed = true;
-    MeasureChange(position, charsAdded);
+    if (!m_loading)
+        MeasureChange(position, charsAdded);
     // Nothing should change the text outside an edit; should anything do so, the owner still
     // hears of it, so that no change escapes the document's modified flag.
     if (m_depth == 0 && !m_composing && (charsRemoved != 0 || charsAdded != 0)) {
@@ -365,7 +367,7 @@ void EditControl::OnContentsChange(int position, int charsRemoved, int charsAdde
 
 void EditControl::MeasureChange(int position, int charsAdded) {
     // The blocks the change touched, by number after it; before it, the same first block and
-    // as many fewer (or more) as blocks were added (or removed). The others keep their lengths.
+    // as many fewer (or more) as blocks were added (or removed). The others keep their bytes.
     const QTextDocument& doc = *m_widget->document();
     QTextBlock first = doc.findBlock(position);
     QTextBlock last = doc.findBlock(position + charsAdded);
@@ -383,40 +385,49 @@ void EditControl::MeasureChange(int position, int charsAdded) {
         MeasureAllBlocks();
         return;
     }
-    // The total follows every length that goes or changes, so it is always their sum.
-    const auto at = m_blockBytes.begin() + from;
-    if (added > 0) {
-        m_blockBytes.insert(at, static_cast<std::size_t>(added), 0);
-    } else if (added < 0) {
-        for (auto gone = at; gone != at - added; ++gone)
-            m_totalBytes -= *gone;
-        m_blockBytes.erase(at, at - added);
-    }
+    // The total follows every block that goes or changes, so it is always their sum.
+    const auto at = static_cast<std::size_t>(from);
+    if (added > 0)
+        m_blockBytes.Insert(at, static_cast<std::size_t>(added));
+    else if (added < 0)
+        m_totalBytes -= m_blockBytes.Erase(at, static_cast<std::size_t>(-added));
     QTextBlock b = first;
-    for (auto i = from; i <= to && b.isValid(); ++i, b = b.next()) {
-        std::uint32_t& bytes = m_blockBytes[static_cast<std::size_t>(i)];
-        m_totalBytes -= bytes;
-        bytes = static_cast<std::uint32_t>(BlockLength(b));
-        m_totalBytes += bytes;
-    }
+    m_blockBytes.ForRange(at, static_cast<std::size_t>(to), [&](std::string& bytes) {
+        if (b.isValid())
+            EncodeBlock(b, bytes);
+        b = b.next();
+    });
+}
+
+void EditControl::EncodeBlock(const QTextBlock& block, std::string& bytes) {
+    m_totalBytes -= bytes.size();
+    bytes.clear();
+    cp932::AppendEncoded(View(block.text()), bytes);
+    m_totalBytes += bytes.size();
 }
 
 void EditControl::MeasureAllBlocks() {
     const QTextDocument& doc = *m_widget->document();
-    m_blockBytes.clear();
-    m_blockBytes.reserve(static_cast<std::size_t>(doc.blockCount()));
+    const auto blocks = static_cast<std::size_t>(doc.blockCount());
+    m_blockBytes.Assign(blocks);
     m_totalBytes = 0;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        m_blockBytes.push_back(static_cast<std::uint32_t>(BlockLength(b)));
-        m_totalBytes += m_blockBytes.back();
-    }
+    QTextBlock b = doc.begin();
+    m_blockBytes.ForRange(0, blocks - 1, [&](std::string& bytes) {
+        if (b.isValid())
+            EncodeBlock(b, bytes);
+        b = b.next();
+    });
+}
+
+bool EditControl::MirrorsTheText() const {
+    return m_blockBytes.size() == static_cast<std::size_t>(m_widget->document()->blockCount());
 }
 
 std::size_t EditControl::ByteLength() const {
     const QTextDocument& doc = *m_widget->document();
     const auto blocks = static_cast<std::size_t>(doc.blockCount());
     std::size_t n = m_totalBytes;
-    if (m_blockBytes.size() != blocks) [[unlikely]] {
+    if (!MirrorsTheText()) [[unlikely]] {
         // Never expected: a change the document did not report. Measure, do not guess.
         n = 0;
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
@@ -427,26 +438,65 @@ std::size_t EditControl::ByteLength() const {
 }
 
 std::string EditControl::Bytes() const {
-    // Block breaks come as U+2029, which encodes as CR LF.
-    return cp932::Encode(View(m_widget->document()->toRawText()));
+    if (!MirrorsTheText()) [[unlikely]] {
+        // Never expected, as above: the text itself, block breaks as U+2029, which encodes as
+        // CR LF.
+        return cp932::Encode(View(m_widget->document()->toRawText()));
+    }
+    // Copied into room made once: appending piece by piece takes twice as long.
+    std::string bytes(ByteLength(), '\0');
+    char* at = bytes.data();
+    bool first = true;
+    m_blockBytes.ForEach([&](const std::string& block) {
+        if (!first) {
+            std::memcpy(at, "\r\n", 2);
+            at += 2;
+        }
+        first = false;
+        std::memcpy(at, block.data(), block.size());
+        at += block.size();
+    });
+    return bytes;
 }
 
 void EditControl::SetBytes(std::string_view bytes) {
     // A multiline edit control reports no change for WM_SETTEXT: a new or loaded text must not
     // mark the document modified.
     const bool changedBefore = m_changed;
-    const std::u16string text = cp932::Decode(UpToZero(bytes));
+    bytes = UpToZero(bytes);
+    const std::u16string text = cp932::Decode(bytes);
     ++m_depth;
+    // The blocks' bytes come from the bytes themselves, not from measuring the text.
+    m_loading = true;
     if (const QTextOption::WrapMode mode = WrapModeFor(text); mode != m_widget->wordWrapMode()) {
         // Emptied first: the old text is not laid out again in the new mode.
         m_widget->clear();
         m_widget->setWordWrapMode(mode);
     }
     m_widget->setPlainText(ToQt(text));
+    m_loading = false;
     --m_depth;
-    MeasureAllBlocks();
+    MirrorBytes(bytes);
     m_changed = changedBefore;
     m_undo.reset();
+}
+
+void EditControl::MirrorBytes(std::string_view bytes) {
+    // Decode is lossless and makes a line break of every CR LF and of nothing else (no trail
+    // byte is a CR or LF, so a CR always begins a character): the text's blocks are the bytes
+    // between them.
+    m_blockBytes.Assign(0);
+    for (std::size_t from = 0;;) {
+        const std::size_t end = bytes.find("\r\n", from);
+        m_blockBytes.PushBack(std::string(bytes.substr(from, end - from)));
+        if (end == std::string_view::npos)
+            break;
+        from = end + 2;
+    }
+    m_totalBytes = bytes.size() - 2 * (m_blockBytes.size() - 1);
+    // Never expected: a text that did not become those blocks. Measure it.
+    if (!MirrorsTheText())
+        MeasureAllBlocks();
 }
 
 void EditControl::Replace(QTextCursor& c, const QString& removed, const QString& text,
@@ -773,4 +823,4 @@ std::unique_ptr<NativeWindow> CreateEditControl(CWnd& owner, const CREATESTRUCT&
     return std::make_unique<EditControl>(owner, cs, parent);
 }
 
-} // namespace platform::native
+} // namespace platform::qt

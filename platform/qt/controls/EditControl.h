@@ -32,13 +32,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/qt/controls/BlockBytes.h"
 #include "platform/qt/window/NativeWindow.h"
 
 class QMenu;
 class QTextBlock;
 class QTextCursor;
 
-namespace platform::native {
+namespace platform::qt {
 
 class EditControl;
 
@@ -93,12 +94,12 @@ public:
     void SetText(std::string_view bytes) override { SetBytes(bytes); }
     CString Text() const override { return CString(Bytes()); }
 
-    // Bytes of the text: the total of the byte lengths of its blocks, which every change of the
-    // text brings up to date by what it changed.
+    // Bytes of the text: the total of its blocks' bytes, which every change of the text brings
+    // up to date by what it changed.
     std::size_t ByteLength() const;
     bool CanUndo() const { return m_undo.has_value(); }
+    // The text as bytes: its blocks' bytes with CR LF between them.
     std::string Bytes() const;
-    std::size_t Limit() const { return m_limit; }
 
     // Around an edit: the change notification goes out once the outermost edit is done.
     class ChangeScope {
@@ -115,9 +116,14 @@ public:
 private:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void OnContentsChange(int position, int charsRemoved, int charsAdded);
-    // The byte lengths of the blocks a change touched.
+    // The bytes of the blocks a change touched, encoded again.
     void MeasureChange(int position, int charsAdded);
+    void EncodeBlock(const QTextBlock& block, std::string& bytes);
     void MeasureAllBlocks();
+    // A loaded text's blocks' bytes, taken from the bytes it was decoded from.
+    void MirrorBytes(std::string_view bytes);
+    // Whether there are as many blocks' bytes as blocks, as there always should be.
+    bool MirrorsTheText() const;
 
     // What the next undo puts back: the text at position is now inserted, and was removed.
     struct UndoRecord {
@@ -149,9 +155,11 @@ private:
     void ApplyTabStops();
 
     QPointer<EditWidget> m_widget;
-    // The bytes of each block without its line break, in block order.
-    std::vector<std::uint32_t> m_blockBytes{0};
-    std::size_t m_totalBytes = 0; // their sum
+    // The bytes of each block without its line break, in block order, and their total: the
+    // text as it is saved, without encoding it.
+    BlockBytes m_blockBytes;
+    std::size_t m_totalBytes = 0;
+    bool m_loading = false;       // a new text is going in, whose blocks' bytes are known
     std::size_t m_limit = 0x7FFF; // until EM_LIMITTEXT, as a new Windows edit control
     std::vector<int> m_tabStops{32};
     int m_depth = 0;
@@ -164,4 +172,4 @@ private:
 std::unique_ptr<NativeWindow> CreateEditControl(CWnd& owner, const CREATESTRUCT& cs,
                                                 QWidget* parent);
 
-} // namespace platform::native
+} // namespace platform::qt

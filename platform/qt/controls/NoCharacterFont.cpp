@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -287,4 +287,4 @@ QFont WithNoCharacterMark(QFont font) {
     return font;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

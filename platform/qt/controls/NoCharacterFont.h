@@ -11,7 +11,7 @@
 #include <QFont>
 #include <QString>
 
-namespace platform::native {
+namespace platform::qt {
 
 // The TrueType font of the mark.
 QByteArray NoCharacterFontData();
@@ -20,4 +20,4 @@ QString NoCharacterFamily();
 // font with the mark's family after its own families.
 QFont WithNoCharacterMark(QFont font);
 
-} // namespace platform::native
+} // namespace platform::qt

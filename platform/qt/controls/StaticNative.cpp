@@ -3,10 +3,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "platform/Gdi.h"
 #include "platform/qt/window/QtText.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -33,7 +35,7 @@ public:
     using QFrame::drawFrame;
 
 protected:
-    void paintEvent(QPaintEvent* e) override { m_native.Paint(*this, e->rect()); }
+    void paintEvent(QPaintEvent* e) override { m_native.Paint(*this, e->region()); }
 
 private:
     StaticNative& m_native;
@@ -62,11 +64,74 @@ QWidget* StaticNative::Widget() const {
 void StaticNative::SetText(std::string_view bytes) {
     m_bytes = CString(bytes);
     const QString text = ToQString(bytes);
+    // QLabel would have its whole inside repainted; what the text changes is, below.
+    m_label->setAttribute(Qt::WA_UpdatesDisabled, true);
     m_label->setText(text);
+    m_label->setAttribute(Qt::WA_UpdatesDisabled, false);
     m_label->setAccessibleName((m_style & SS_NOPREFIX) ? text : WithoutMnemonics(text));
-    // Also an unchanged text is drawn again, in the colours its parent gives now; the frame
-    // stays as it is.
-    m_label->update(m_label->contentsRect());
+    // The frame stays as it is.
+    m_label->update(ChangedBy(text));
+}
+
+StaticPaint StaticNative::Colours() {
+    CDC dc;
+    CtlColorParams params{&dc, &Owner(), CTLCOLOR_STATIC};
+    HBRUSH brush = nullptr;
+    if (CWnd* parent = Parent())
+        brush = reinterpret_cast<HBRUSH>(
+            parent->SendMessage(WM_CTLCOLOR, 0, reinterpret_cast<LPARAM>(&params)));
+    if (!brush)
+        brush = DefaultControlColours(&dc);
+    return {true, dc.GetTextColor(), dc.GetBkColor(), brush->colour};
+}
+
+bool StaticNative::IsOneLine(const QString& text) const {
+    // A mnemonic's underline needs the painter's own text drawing.
+    return (m_style & SS_TYPEMASK) != SS_ICON && (m_style & SS_CENTERIMAGE) &&
+           ((m_style & SS_NOPREFIX) || !text.contains(u'&'));
+}
+
+QPointF StaticNative::LineOrigin(const QRect& area, QSizeF size) const {
+    qreal x = area.left();
+    if ((m_style & SS_TYPEMASK) == SS_CENTER)
+        x += (area.width() - size.width()) / 2;
+    else if ((m_style & SS_TYPEMASK) == SS_RIGHT)
+        x += area.width() - size.width();
+    return {x, area.top() + (area.height() - size.height()) / 2};
+}
+
+QRegion StaticNative::ChangedBy(const QString& text) {
+    // Also an unchanged text is drawn again when its parent gives other colours now.
+    const QRect area = m_label->contentsRect();
+    const StaticPaint now = Colours();
+    if (!IsOneLine(text) || !m_last.painted || now.text != m_last.text ||
+        now.background != m_last.background || now.brush != m_last.brush)
+        return area;
+    const std::vector<Run> before = m_line;
+    const qreal widthBefore = m_lineWidth;
+    const std::vector<Run>& after = LineOf(text, m_label->font());
+    const bool left = (m_style & SS_TYPEMASK) != SS_CENTER && (m_style & SS_TYPEMASK) != SS_RIGHT;
+    if (!left && widthBefore != m_lineWidth)
+        return area;
+    // The runs that are not as they were, where they were and where they are.
+    const qreal x = LineOrigin(area, {m_lineWidth, 0}).x();
+    // Each run's own place: a count's digits far apart are not one rectangle with what lies
+    // between them.
+    QRegion changed;
+    const auto add = [&](const Run& run) {
+        changed +=
+            QRectF(x + run.x, area.top(), run.text.size().width(), area.height()).toAlignedRect();
+    };
+    for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+        if (i < before.size() && i < after.size() && before[i].x == after[i].x &&
+            before[i].text.text() == after[i].text.text())
+            continue;
+        if (i < before.size())
+            add(before[i]);
+        if (i < after.size())
+            add(after[i]);
+    }
+    return changed & area;
 }
 
 void StaticNative::SetIcon(const QPixmap& pixmap) {
@@ -93,15 +158,13 @@ int StaticNative::TextFlags() const {
 
 const QStaticText* StaticNative::LaidOut(const QString& text, const QFont& font,
                                          const QRect& area) {
-    // A mnemonic's underline needs the painter's own text drawing.
     if (!(m_style & SS_NOPREFIX) && text.contains(u'&'))
         return nullptr;
-    const bool wraps = !(m_style & SS_CENTERIMAGE);
-    const qreal width = wraps ? area.width() : -1;
+    const qreal width = area.width();
     if (m_laidOut.text() != text || m_laidOut.textWidth() != width || m_laidOutFont != font) {
         QTextOption option(Qt::Alignment::fromInt(TextFlags() & Qt::AlignHorizontal_Mask));
-        option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        m_laidOut = QStaticText(wraps ? text : QString(text).replace(u'\n', u' '));
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_laidOut = QStaticText(text);
         m_laidOut.setTextFormat(Qt::PlainText);
         m_laidOut.setTextOption(option);
         m_laidOut.setTextWidth(width);
@@ -111,49 +174,85 @@ const QStaticText* StaticNative::LaidOut(const QString& text, const QFont& font,
     return &m_laidOut;
 }
 
-void StaticNative::Paint(StaticWidget& widget, const QRect& dirty) {
-    CDC dc;
-    CtlColorParams params{&dc, &Owner(), CTLCOLOR_STATIC};
-    HBRUSH brush = nullptr;
-    if (CWnd* parent = Parent())
-        brush = reinterpret_cast<HBRUSH>(
-            parent->SendMessage(WM_CTLCOLOR, 0, reinterpret_cast<LPARAM>(&params)));
-    if (!brush) {
-        dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
-        dc.SetBkColor(GetSysColor(COLOR_BTNFACE));
-        brush = GetSysColorBrush(COLOR_BTNFACE);
+QStaticText StaticNative::Word(const QString& text, const QFont& font) {
+    // The words of a few texts and the ten digits.
+    constexpr std::size_t kKept = 32;
+    const auto kept = std::find_if(m_words.begin(), m_words.end(),
+                                   [&](const QStaticText& w) { return w.text() == text; });
+    if (kept != m_words.end()) {
+        std::rotate(m_words.begin(), kept, kept + 1);
+        return m_words.front();
     }
+    QStaticText word(text);
+    word.setTextFormat(Qt::PlainText);
+    word.prepare(QTransform(), font);
+    if (m_words.size() == kKept)
+        m_words.pop_back();
+    m_words.insert(m_words.begin(), word);
+    return word;
+}
 
+const std::vector<StaticNative::Run>& StaticNative::LineOf(const QString& text, const QFont& font) {
+    if (text == m_lineText && font == m_lineFont)
+        return m_line;
+    if (font != m_lineFont)
+        m_words.clear();
+    m_line.clear();
+    m_lineText = text;
+    m_lineFont = font;
+    const QString line = QString(text).replace(u'\n', u' ');
+    qreal x = 0;
+    for (qsizetype at = 0; at < line.size();) {
+        const bool digits = line[at].isDigit();
+        qsizetype end = at;
+        while (end < line.size() && line[end].isDigit() == digits)
+            ++end;
+        // A digit is a run of its own, laid out once like the words: a count that changes is
+        // laid out from what is kept, and only its changed digits are drawn again.
+        if (digits)
+            end = at + 1;
+        const QStaticText run = Word(line.mid(at, end - at), font);
+        m_line.push_back({run, x});
+        x += run.size().width();
+        at = end;
+    }
+    m_lineWidth = x;
+    return m_line;
+}
+
+void StaticNative::Paint(StaticWidget& widget, const QRegion& dirty) {
+    const StaticPaint colours = Colours();
     QPainter painter(&widget);
     const QRect area = widget.contentsRect();
     // A change of the text repaints the inside alone; the frame only when it is in the way.
-    const bool frame = widget.frameWidth() > 0 && !area.contains(dirty);
-    painter.fillRect(frame ? widget.rect() : area, ToQColor(brush->colour));
+    const bool frame = widget.frameWidth() > 0 && !area.contains(dirty.boundingRect());
+    painter.fillRect(frame ? widget.rect() : area, ToQColor(colours.brush));
     if ((m_style & SS_TYPEMASK) == SS_ICON) {
         if (!m_icon.isNull())
             painter.drawPixmap(area.topLeft(), m_icon);
     } else if (const QString text = widget.text(); !text.isEmpty()) {
-        const QColor background = ToQColor(dc.GetBkColor());
-        const bool ownBackground = dc.GetBkColor() != brush->colour;
+        const QColor background = ToQColor(colours.background);
+        const bool ownBackground = colours.background != colours.brush;
         painter.setFont(widget.font());
-        painter.setPen(ToQColor(dc.GetTextColor()));
+        painter.setPen(ToQColor(colours.text));
         const int flags = TextFlags();
-        if (const QStaticText* laidOut = LaidOut(text, widget.font(), area)) {
-            const QSizeF size = laidOut->size();
-            // Wrapped text is aligned across the width by its layout.
-            qreal x = area.left();
-            if (m_style & SS_CENTERIMAGE) {
-                if (flags & Qt::AlignHCenter)
-                    x += (area.width() - size.width()) / 2;
-                else if (flags & Qt::AlignRight)
-                    x += area.width() - size.width();
-            }
-            const qreal y = (flags & Qt::AlignVCenter)
-                                ? area.top() + (area.height() - size.height()) / 2
-                                : area.top();
+        if (IsOneLine(text)) {
+            const std::vector<Run>& runs = LineOf(text, widget.font());
+            const QSizeF size(m_lineWidth, runs.empty() ? 0 : runs.front().text.size().height());
+            const QPointF at = LineOrigin(area, size);
             if (ownBackground)
-                painter.fillRect(QRectF(QPointF(x, y), size), background);
-            painter.drawStaticText(QPointF(x, y), *laidOut);
+                painter.fillRect(QRectF(at, size), background);
+            for (const Run& run : runs) {
+                const QRectF place(at + QPointF(run.x, 0), run.text.size());
+                if (dirty.intersects(place.toAlignedRect()))
+                    painter.drawStaticText(place.topLeft(), run.text);
+            }
+        } else if (const QStaticText* laidOut = LaidOut(text, widget.font(), area)) {
+            // Wrapped text is aligned across the width by its layout.
+            const QSizeF size = laidOut->size();
+            if (ownBackground)
+                painter.fillRect(QRectF(area.topLeft(), size), background);
+            painter.drawStaticText(area.topLeft(), *laidOut);
         } else {
             if (ownBackground)
                 painter.fillRect(painter.boundingRect(area, flags, text), background);
@@ -162,7 +261,7 @@ void StaticNative::Paint(StaticWidget& widget, const QRect& dirty) {
     }
     if (frame)
         widget.drawFrame(&painter);
-    m_last = {true, dc.GetTextColor(), dc.GetBkColor(), brush->colour};
+    m_last = colours;
 }
 
 std::unique_ptr<NativeWindow> CreateStaticControl(CWnd& owner, const CREATESTRUCT& cs,
@@ -170,4 +269,4 @@ std::unique_ptr<NativeWindow> CreateStaticControl(CWnd& owner, const CREATESTRUC
     return std::make_unique<StaticNative>(owner, cs, parent);
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -3,14 +3,16 @@
 // every paint (WM_CTLCOLOR).
 
 #include <memory>
+#include <vector>
 
 #include <QLabel>
 #include <QPixmap>
+#include <QRegion>
 #include <QStaticText>
 
 #include "platform/qt/window/NativeWindow.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 // What a static control painted with the last time it was drawn.
 struct StaticPaint {
@@ -33,13 +35,28 @@ public:
 
     // Asks the parent for the colours (WM_CTLCOLOR) and draws what is dirty; called at every
     // paint.
-    void Paint(StaticWidget& widget, const QRect& dirty);
+    void Paint(StaticWidget& widget, const QRegion& dirty);
     const StaticPaint& LastPaint() const { return m_last; }
 
 private:
     int TextFlags() const;
-    // The text laid out once for all its paints; null where the painter must draw it itself.
+    // The colours the parent gives now (WM_CTLCOLOR), or the system's.
+    StaticPaint Colours();
+    // A text of one line without a mnemonic, drawn in runs (LineOf).
+    bool IsOneLine(const QString& text) const;
+    QPointF LineOrigin(const QRect& area, QSizeF size) const;
+    // The part of the inside that a new text changes: the runs not as they were, or all of it.
+    QRegion ChangedBy(const QString& text);
+    // A wrapped text laid out once for all its paints; null where the painter must draw it.
     const QStaticText* LaidOut(const QString& text, const QFont& font, const QRect& area);
+    // A text of one line, laid out in runs: each digit, and each stretch between digits, kept from
+    // earlier texts, so that a count that changes lays out nothing anew.
+    struct Run {
+        QStaticText text;
+        qreal x = 0;
+    };
+    const std::vector<Run>& LineOf(const QString& text, const QFont& font);
+    QStaticText Word(const QString& text, const QFont& font);
 
     QPointer<StaticWidget> m_label;
     CString m_bytes;
@@ -48,9 +65,14 @@ private:
     StaticPaint m_last;
     QStaticText m_laidOut;
     QFont m_laidOutFont;
+    std::vector<Run> m_line;
+    QString m_lineText;
+    QFont m_lineFont;
+    qreal m_lineWidth = 0;
+    std::vector<QStaticText> m_words; // the latest first
 };
 
 std::unique_ptr<NativeWindow> CreateStaticControl(CWnd& owner, const CREATESTRUCT& cs,
                                                   QWidget* parent);
 
-} // namespace platform::native
+} // namespace platform::qt

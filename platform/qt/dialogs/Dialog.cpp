@@ -12,7 +12,7 @@
 #include "platform/qt/window/RunningResources.h"
 #include "platform/qt/window/WindowClasses.h"
 
-using namespace platform::native;
+using namespace platform::qt;
 
 CDialog::CDialog(UINT nIDTemplate, CWnd*) : m_nIDTemplate(nIDTemplate) {}
 
@@ -69,7 +69,7 @@ int CDialog::DoModal() {
 
 void CDialog::EndDialog(int nResult) {
     m_nResult = nResult;
-    if (auto* native = dynamic_cast<DialogNative*>(Native()))
+    if (auto* native = NativeOf<DialogNative>(this))
         native->Dialog()->done(nResult);
 }
 

@@ -3,7 +3,7 @@
 #include "platform/WinApp.h"
 #include "platform/qt/window/QtText.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 class DialogWidget : public QDialog {
 public:
@@ -48,4 +48,4 @@ std::unique_ptr<NativeWindow> CreateDialogWindow(CWnd& owner, const CREATESTRUCT
     return std::make_unique<DialogNative>(owner, MainWidget());
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -9,7 +9,7 @@
 
 #include "platform/qt/window/NativeWindow.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 class DialogWidget;
 
@@ -35,4 +35,4 @@ QWidget* MainWidget();
 std::unique_ptr<NativeWindow> CreateDialogWindow(CWnd& owner, const CREATESTRUCT& cs,
                                                  QWidget* parent);
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -22,7 +22,7 @@
 #include "platform/qt/window/QtText.h"
 #include "platform/qt/window/RunningResources.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -230,8 +230,8 @@ private:
 
 } // namespace
 
-} // namespace platform::native
+} // namespace platform::qt
 
 std::unique_ptr<DialogResponder> MakeDesktopDialogs(bool answeredUnseen) {
-    return std::make_unique<platform::native::QtDialogs>(answeredUnseen);
+    return std::make_unique<platform::qt::QtDialogs>(answeredUnseen);
 }

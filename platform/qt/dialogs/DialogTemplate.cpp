@@ -12,7 +12,7 @@
 #include "platform/qt/window/RunningResources.h"
 #include "platform/text/Cp932.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -62,7 +62,7 @@ std::unique_ptr<CWnd> CreateTemplateControl(const res::DialogItem& item, const C
     if (!control->CreateEx(item.exStyle, nativeClass, item.text, item.style, rect, &parent, id))
         return nullptr;
     if (item.iconId != 0) {
-        if (auto* stat = dynamic_cast<StaticNative*>(control->Native()))
+        if (auto* stat = NativeOf<StaticNative>(control.get()))
             stat->SetIcon(IconGroup(item.iconId).pixmap(QSize(rect.Width(), rect.Height())));
     }
     return control;
@@ -115,4 +115,4 @@ BuiltTemplate BuildFromTemplate(CWnd& parent, QWidget& widget, const res::Dialog
     return built;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

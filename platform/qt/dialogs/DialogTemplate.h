@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace platform::native {
+namespace platform::qt {
 
 struct BuiltTemplate {
     QSize size;            // the template's size in pixels of its font
@@ -26,4 +26,4 @@ struct BuiltTemplate {
 BuiltTemplate BuildFromTemplate(CWnd& parent, QWidget& widget, const res::DialogTemplate& dialog,
                                 std::vector<std::unique_ptr<CWnd>>& controls);
 
-} // namespace platform::native
+} // namespace platform::qt

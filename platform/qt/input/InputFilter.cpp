@@ -27,7 +27,7 @@
 #include "platform/qt/input/LockKeys.h"
 #include "platform/qt/window/NativeWindow.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -223,4 +223,4 @@ std::unique_ptr<QObject> MakeInputFilter(AppServices& services) {
     return std::make_unique<InputFilter>(services);
 }
 
-} // namespace platform::native
+} // namespace platform::qt

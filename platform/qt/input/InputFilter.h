@@ -5,11 +5,11 @@
 
 #include <QObject>
 
-namespace platform::native {
+namespace platform::qt {
 
 class AppServices;
 
 // The filter the services install on the QApplication.
 std::unique_ptr<QObject> MakeInputFilter(AppServices& services);
 
-} // namespace platform::native
+} // namespace platform::qt

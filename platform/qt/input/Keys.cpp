@@ -8,7 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/text/TextUnits.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -237,4 +237,4 @@ LPARAM KeyMessageFlags(const QKeyEvent& e, bool release, bool repeat) {
     return flags;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -8,7 +8,7 @@
 
 class QKeyEvent;
 
-namespace platform::native {
+namespace platform::qt {
 
 // The virtual-key code of a Qt key; keypad keys have their own codes. A key without one (a
 // character of a non-Latin layout) is VK_PACKET, as for injected characters.
@@ -28,4 +28,4 @@ LPARAM KeyMessageFlags(const QKeyEvent& e, bool release, bool repeat);
 // a character code page 932 lacks, so that the edit control can tell the user once it entered.
 inline constexpr LPARAM kReplacedCharacter = LPARAM{1} << 25;
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -5,7 +5,7 @@
 
 #include <X11/XKBlib.h>
 
-namespace platform::native {
+namespace platform::qt {
 
 bool QueryX11LockKeys(void* display, LockKeys& out) {
     auto* d = static_cast<Display*>(display);
@@ -29,4 +29,4 @@ bool UseDetectableAutoRepeat(void* display) {
     return d && XkbSetDetectableAutoRepeat(d, True, &supported) && supported;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

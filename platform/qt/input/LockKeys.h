@@ -2,7 +2,7 @@
 // The keyboard as the X display knows it: the lock keys as the status bar shows them, and how
 // a held key repeats.
 
-namespace platform::native {
+namespace platform::qt {
 
 struct LockKeys {
     bool caps = false;
@@ -19,4 +19,4 @@ bool QueryX11LockKeys(void* display, LockKeys& out);
 // them; false when it cannot (no display, or one without the keyboard extension).
 bool UseDetectableAutoRepeat(void* display);
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -2,6 +2,6 @@
 
 #include "platform/qt/print/QtPrinter.h"
 
-extern "C" __attribute__((visibility("default"))) platform::native::Printer* ranvel_new_printer() {
-    return new platform::native::QtPrinter();
+extern "C" __attribute__((visibility("default"))) platform::qt::Printer* ranvel_new_printer() {
+    return new platform::qt::QtPrinter();
 }

@@ -11,7 +11,7 @@
 #include "platform/text/Cp932.h"
 #include "platform/text/Hex.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -117,4 +117,4 @@ void PdfUnicodeMap::Mend(char* data, qsizetype size) const {
     }
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -12,7 +12,7 @@
 
 #include <QFont>
 
-namespace platform::native {
+namespace platform::qt {
 
 class PdfUnicodeMap {
 public:
@@ -27,4 +27,4 @@ private:
     std::vector<char16_t> m_meant; // by code point; 0: as it is
 };
 
-} // namespace platform::native
+} // namespace platform::qt

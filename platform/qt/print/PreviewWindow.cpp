@@ -18,7 +18,7 @@
 #include "platform/qt/window/QtText.h"
 #include "platform/qt/window/RunningResources.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -225,4 +225,4 @@ bool PreviewWindow::event(QEvent* e) {
     }
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -17,7 +17,7 @@ class QLabel;
 class QScrollArea;
 class QToolButton;
 
-namespace platform::native {
+namespace platform::qt {
 
 class PreviewCanvas;
 
@@ -71,4 +71,4 @@ private:
     QLabel* m_status = nullptr;
 };
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -6,7 +6,7 @@
 
 #include "platform/qt/controls/NoCharacterFont.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -64,4 +64,4 @@ QFont PrinterFont(int dpi) {
     return WithNoCharacterMark(font);
 }
 
-} // namespace platform::native
+} // namespace platform::qt

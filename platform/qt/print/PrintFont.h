@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-namespace platform::native {
+namespace platform::qt {
 
 // fontconfig's first choice for "monospace:lang=ja" that writes Japanese and is no fallback
 // font ("Droid Sans Fallback" writes kanji in their Chinese forms and takes ASCII from another
@@ -17,4 +17,4 @@ QString JapaneseMonospaceFamily();
 // no character, unhinted so that its widths scale as they are, on paper and in the preview.
 QFont PrinterFont(int dpi);
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -15,7 +15,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace platform::native {
+namespace platform::qt {
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,4 +83,4 @@ std::shared_ptr<Printer> RunPrinter() {
     return printer;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -6,7 +6,7 @@
 #include "platform/qt/print/PrintFont.h"
 #include "platform/qt/window/QtText.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 PrintDevice::PrintDevice(Printer& printer)
     : m_printer(printer), m_layout(printer.JobLayout()), m_font(PrinterFont(kPrintResolution)),
@@ -124,4 +124,4 @@ int PrintDevice::AbortDoc() {
     return 1;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

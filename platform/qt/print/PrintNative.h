@@ -19,7 +19,7 @@
 #include "platform/qt/print/PrintOutput.h"
 #include "platform/qt/print/Printer.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 // Device units per inch of every job, on every way out.
 inline constexpr int kPrintResolution = 1200;
@@ -71,4 +71,4 @@ private:
     std::optional<JobFailure> m_failure;
 };
 
-} // namespace platform::native
+} // namespace platform::qt

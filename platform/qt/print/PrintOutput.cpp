@@ -9,7 +9,7 @@
 #include "platform/qt/print/Printer.h"
 #include "platform/qt/window/QtText.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -123,4 +123,4 @@ qint64 PrintOutput::writeData(const char* data, qint64 size) {
     return size;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -12,7 +12,7 @@
 
 #include "platform/file/TextFile.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 class PdfUnicodeMap;
 class Printer;
@@ -56,4 +56,4 @@ private:
     const PdfUnicodeMap* m_unicode = nullptr;
 };
 
-} // namespace platform::native
+} // namespace platform::qt

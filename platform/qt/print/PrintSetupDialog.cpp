@@ -10,7 +10,7 @@
 
 #include "platform/qt/print/QtPrinter.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -94,4 +94,4 @@ void PrintSetupDialog::accept() {
     QDialog::accept();
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -8,7 +8,7 @@
 class QComboBox;
 class QRadioButton;
 
-namespace platform::native {
+namespace platform::qt {
 
 class Printer;
 struct PrintSetupTexts;
@@ -31,4 +31,4 @@ private:
     QRadioButton* m_landscape = nullptr;
 };
 
-} // namespace platform::native
+} // namespace platform::qt

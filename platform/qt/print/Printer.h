@@ -19,7 +19,7 @@
 
 class QWidget;
 
-namespace platform::native {
+namespace platform::qt {
 
 // The margins of every printed page, on every way out, so that a PDF proof is what a printer
 // prints; a printer that cannot print that near the edge keeps its own, wider ones. The print
@@ -86,4 +86,4 @@ std::shared_ptr<Printer> PrinterFor(std::string_view printerName, std::string_vi
 // print module.
 std::shared_ptr<Printer> RunPrinter();
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -16,7 +16,7 @@
 
 #include "platform/qt/print/PrintSetupDialog.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -219,4 +219,4 @@ bool QtPrinter::SendToQueue(const std::string& title, const ReadBack& document) 
     return sent;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

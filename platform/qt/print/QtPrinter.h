@@ -7,7 +7,7 @@
 
 #include "platform/qt/print/Printer.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 // The system's paper, as Debian's tools take it: $PAPERSIZE, $PAPERCONF, /etc/papersize (libpaper);
 // A4 where none is named or the name is unknown.
@@ -51,4 +51,4 @@ private:
     Target m_target = Target::None;
 };
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -17,7 +17,7 @@
 #include "platform/qt/print/PrintNative.h"
 #include "platform/qt/window/RunningResources.h"
 
-using namespace platform::native;
+using namespace platform::qt;
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     CWinApp* app = AfxGetApp();

@@ -38,7 +38,7 @@
 #include "platform/qt/input/Keys.h"
 #include "platform/qt/window/QtText.h"
 
-using namespace platform::native;
+using namespace platform::qt;
 
 namespace {
 
@@ -146,7 +146,7 @@ Qt::DropAction Drop(CWnd* over, QMimeData& data) {
 }
 
 QComboBox* ComboOf(const CWnd& wnd) {
-    auto* native = dynamic_cast<ComboBoxNative*>(wnd.Native());
+    auto* native = NativeOf<ComboBoxNative>(&wnd);
     return native ? native->Combo() : nullptr;
 }
 
@@ -617,7 +617,7 @@ namespace {
 
 // Draws the static as its next paint would, and what it painted with.
 StaticPaint PaintStatic(const CWnd& wnd, QColor* corner) {
-    auto* native = dynamic_cast<StaticNative*>(wnd.Native());
+    auto* native = NativeOf<StaticNative>(&wnd);
     if (!native)
         return {};
     QWidget* w = native->Widget();
@@ -645,7 +645,7 @@ COLORREF TestSession::StaticBackgroundColour(const CWnd& wnd) const {
 }
 
 std::vector<COLORREF> TestSession::StaticPixels(const CWnd& wnd) const {
-    auto* native = dynamic_cast<StaticNative*>(wnd.Native());
+    auto* native = NativeOf<StaticNative>(&wnd);
     if (!native)
         return {};
     QWidget* w = native->Widget();

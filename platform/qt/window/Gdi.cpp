@@ -4,7 +4,7 @@
 
 #include "platform/qt/print/PrintNative.h"
 
-using namespace platform::native;
+using namespace platform::qt;
 
 int CDC::GetDeviceCaps(int nIndex) const {
     return m_pDevice ? m_pDevice->Caps(nIndex) : 0;

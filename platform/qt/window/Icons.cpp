@@ -10,7 +10,7 @@
 
 #include "platform/qt/window/RunningResources.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 bool HasTransparency(const QImage& image) {
@@ -53,4 +53,4 @@ QIcon IconGroup(UINT nID) {
     return icon;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -5,9 +5,9 @@
 
 #include "platform/text/WinTypes.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 // Every size of icon group nID; an empty icon when the group is missing.
 QIcon IconGroup(UINT nID);
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -5,7 +5,7 @@
 
 #include "platform/qt/window/NativeWindow.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -53,4 +53,4 @@ void Mailbox::Post(UINT message, WPARAM wParam, LPARAM lParam,
                                 new PostedMessage(message, wParam, lParam, std::move(counter)));
 }
 
-} // namespace platform::native
+} // namespace platform::qt

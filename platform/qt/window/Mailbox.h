@@ -9,7 +9,7 @@
 
 #include "platform/text/WinTypes.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 class NativeWindow;
 
@@ -25,4 +25,4 @@ private:
     NativeWindow& m_native;
 };
 
-} // namespace platform::native
+} // namespace platform::qt

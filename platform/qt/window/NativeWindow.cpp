@@ -8,7 +8,7 @@
 #include "platform/qt/input/Keys.h"
 #include "platform/qt/window/Mailbox.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 NativeWindow::NativeWindow(CWnd& owner) : m_owner(owner) {}
 
@@ -18,7 +18,7 @@ NativeWindow::~NativeWindow() {
 
 Mailbox& NativeWindow::Mailbox() {
     if (!m_mailbox)
-        m_mailbox = std::make_unique<platform::native::Mailbox>(*this);
+        m_mailbox = std::make_unique<platform::qt::Mailbox>(*this);
     return *m_mailbox;
 }
 
@@ -55,10 +55,11 @@ LRESULT NativeWindow::DefWindowProc(UINT message, WPARAM, LPARAM lParam) {
         SetText(lParam ? *reinterpret_cast<const std::string_view*>(lParam) : std::string_view{});
         return TRUE;
     case WM_GETTEXT: {
-        const CString text = Text();
+        CString text = Text();
+        const int length = text.GetLength();
         if (lParam)
-            *reinterpret_cast<CString*>(lParam) = text;
-        return text.GetLength();
+            *reinterpret_cast<CString*>(lParam) = std::move(text); // a 1 MB text is copied once
+        return length;
     }
     case WM_GETTEXTLENGTH:
         return Text().GetLength();
@@ -75,12 +76,8 @@ LRESULT NativeWindow::DefWindowProc(UINT message, WPARAM, LPARAM lParam) {
         m_owner.DestroyWindow();
         return 0;
     case WM_CTLCOLOR: {
-        auto* p = reinterpret_cast<CtlColorParams*>(lParam);
-        if (p && p->pDC) {
-            p->pDC->SetTextColor(GetSysColor(COLOR_BTNTEXT));
-            p->pDC->SetBkColor(GetSysColor(COLOR_BTNFACE));
-        }
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        const auto* p = reinterpret_cast<const CtlColorParams*>(lParam);
+        return reinterpret_cast<LRESULT>(DefaultControlColours(p ? p->pDC : nullptr));
     }
     default:
         return 0;
@@ -135,4 +132,4 @@ CWnd* TopLevelOf(CWnd* wnd) {
     return wnd;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -16,7 +16,7 @@
 
 class QKeyEvent;
 
-namespace platform::native {
+namespace platform::qt {
 
 class Mailbox;
 
@@ -79,7 +79,7 @@ public:
     void SetParent(CWnd* parent);
 
     // Posted messages are queued here; they die with it.
-    platform::native::Mailbox& Mailbox();
+    platform::qt::Mailbox& Mailbox();
 
     bool IsBeingDestroyed() const { return m_destroying; }
     void MarkBeingDestroyed() { m_destroying = true; }
@@ -93,7 +93,7 @@ private:
     CString m_text;
     CWnd* m_parent = nullptr;
     std::vector<CWnd*> m_children;
-    std::unique_ptr<platform::native::Mailbox> m_mailbox;
+    std::unique_ptr<platform::qt::Mailbox> m_mailbox;
     bool m_destroying = false;
 };
 
@@ -104,4 +104,10 @@ CWnd* WndFromWidget(const QObject* object);
 // The top-level window a window belongs to (itself when it has no parent).
 CWnd* TopLevelOf(CWnd* wnd);
 
-} // namespace platform::native
+// The native window of a window as the kind of native window it is; null when it is none or the
+// window does not exist.
+template <class T> T* NativeOf(const CWnd* wnd) {
+    return wnd ? dynamic_cast<T*>(wnd->Native()) : nullptr;
+}
+
+} // namespace platform::qt

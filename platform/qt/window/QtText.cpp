@@ -4,7 +4,7 @@
 
 #include "platform/text/Cp932.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 QString FromUtf16(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()),
@@ -47,4 +47,4 @@ COLORREF FromQColor(const QColor& c) {
                static_cast<std::uint8_t>(c.blue()));
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -11,7 +11,7 @@
 #include "platform/text/CString.h"
 #include "platform/text/WinTypes.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 QString ToQString(std::string_view bytes);
 CString FromQString(const QString& text);
@@ -28,4 +28,4 @@ QString ToQStringWithPath(std::string_view bytes, std::string_view path);
 QColor ToQColor(COLORREF c);
 COLORREF FromQColor(const QColor& c);
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -5,7 +5,7 @@
 #include "platform/WinApp.h"
 #include "platform/text/Cp932.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 std::string_view PromptOf(std::string_view commandString) {
     std::string_view prompt = commandString.substr(0, commandString.find('\n'));
@@ -48,4 +48,4 @@ std::optional<std::string_view> LayerString(UINT nID) {
     return app ? app->LoadString(nID) : std::nullopt;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -10,7 +10,7 @@
 
 #include "platform/ResourceTables.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 // The resources of the running application, null when none runs with any.
 const res::ResourceSet* RunningResources();
@@ -32,4 +32,4 @@ std::optional<std::string_view> ToolTipOf(std::string_view commandString);
 // At most maxChars characters (code points) of text.
 QString CutToCharacters(const QString& text, int maxChars);
 
-} // namespace platform::native
+} // namespace platform::qt

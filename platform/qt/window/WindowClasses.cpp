@@ -11,7 +11,7 @@
 #include "platform/qt/dialogs/DialogNative.h"
 #include "platform/text/Cp932.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 namespace {
 
@@ -58,4 +58,4 @@ NativeFactory FindWindowClass(std::string_view className) {
     return nullptr;
 }
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -7,7 +7,7 @@
 
 #include "platform/qt/window/NativeWindow.h"
 
-namespace platform::native {
+namespace platform::qt {
 
 // The layer's own classes have names no application uses.
 inline constexpr std::string_view kFrameClass = "Layer.Frame";
@@ -21,4 +21,4 @@ using NativeFactory = std::unique_ptr<NativeWindow> (*)(CWnd& owner, const CREAT
 // Null for a class the layer does not know; names compare without regard to case.
 NativeFactory FindWindowClass(std::string_view className);
 
-} // namespace platform::native
+} // namespace platform::qt

@@ -1,4 +1,5 @@
-// CWnd: creation, destruction, the message path and the window operations, on Qt widgets.
+// CWnd on Qt widgets: creation, destruction, the window tree and the window operations. The
+// message path is portable (platform/Wnd.cpp).
 
 #include "platform/Wnd.h"
 
@@ -13,12 +14,7 @@
 #include "platform/qt/window/NativeWindow.h"
 #include "platform/qt/window/WindowClasses.h"
 
-using namespace platform::native;
-
-const MessageMap* CWnd::GetThisMessageMap() {
-    static constexpr MessageMap kMap{&CCmdTarget::GetThisMessageMap, {}};
-    return &kMap;
-}
+using namespace platform::qt;
 
 CWnd::CWnd() = default;
 
@@ -31,10 +27,6 @@ void CWnd::AttachNative(std::unique_ptr<NativeWindow> native) {
     if (m_native && m_native->Widget())
         m_native->Widget()->setProperty(kWndProperty,
                                         QVariant::fromValue(reinterpret_cast<quintptr>(this)));
-}
-
-BOOL CWnd::PreCreateWindow(CREATESTRUCT&) {
-    return TRUE;
 }
 
 BOOL CWnd::CreateEx(UINT dwExStyle, std::string_view className, std::string_view windowName,
@@ -134,13 +126,6 @@ CWnd* CWnd::GetParent() const {
     return m_native ? m_native->Parent() : nullptr;
 }
 
-CFrameWnd* CWnd::GetParentFrame() const {
-    for (CWnd* p = GetParent(); p; p = p->GetParent())
-        if (auto* frame = dynamic_cast<CFrameWnd*>(p))
-            return frame;
-    return nullptr;
-}
-
 CWnd* CWnd::GetDlgItem(int nID) const {
     if (!m_native)
         return nullptr;
@@ -156,12 +141,6 @@ UINT CWnd::GetStyle() const {
     return (m_native->Style() & ~WS_VISIBLE) | (m_native->IsShown() ? WS_VISIBLE : 0);
 }
 
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!m_native)
-        return 0;
-    return WindowProc(message, wParam, lParam);
-}
-
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_native || !QCoreApplication::instance())
         return FALSE;
@@ -169,26 +148,6 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     m_native->Mailbox().Post(message, wParam, lParam,
                              services ? services->PostedCounter() : nullptr);
     return TRUE;
-}
-
-LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) {
-    CWnd* item = GetDlgItem(nID);
-    return item ? item->SendMessage(message, wParam, lParam) : 0;
-}
-
-void CWnd::SetWindowText(std::string_view text) {
-    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(&text));
-}
-
-void CWnd::GetWindowText(CString& text) const {
-    text = CString();
-    const_cast<CWnd*>(this)->SendMessage(WM_GETTEXT, 0, reinterpret_cast<LPARAM>(&text));
-}
-
-CString CWnd::GetWindowText() const {
-    CString text;
-    GetWindowText(text);
-    return text;
 }
 
 BOOL CWnd::ShowWindow(int nCmdShow) {
@@ -235,75 +194,6 @@ void CWnd::DragAcceptFiles(BOOL bAccept) {
         m_native->Widget()->setAcceptDrops(bAccept != FALSE);
 }
 
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    const CurrentMessage current{message, wParam, lParam};
-    const CurrentMessage* saved = std::exchange(m_current, &current);
-    LRESULT result = 0;
-    if (!OnWndMsg(message, wParam, lParam, &result))
-        result = DefWindowProc(message, wParam, lParam);
-    m_current = saved;
-    return result;
-}
-
-BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    LRESULT result = 0;
-    BOOL handled = FALSE;
-    if (message == WM_COMMAND) {
-        handled = OnCommand(wParam, lParam);
-    } else {
-        for (const MessageMap* map = GetMessageMap(); map && !handled;
-             map = map->base ? map->base() : nullptr) {
-            for (const MessageEntry& e : map->entries) {
-                if (e.message == message) {
-                    result = e.thunk(*this, wParam, lParam);
-                    handled = TRUE;
-                    break;
-                }
-            }
-        }
-    }
-    if (handled && pResult)
-        *pResult = result;
-    return handled;
-}
-
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT nID = LoWord(wParam);
-    // Menus and accelerators name no control; their code is the command's.
-    const UINT nCode = lParam == 0 ? CN_COMMAND : HiWord(wParam);
-    return OnCmdMsg(nID, nCode, nullptr);
-}
-
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return m_native ? m_native->DefWindowProc(message, wParam, lParam) : 0;
-}
-
-LRESULT CWnd::Default() {
-    if (!m_current)
-        return 0;
-    return DefWindowProc(m_current->message, m_current->wParam, m_current->lParam);
-}
-
-int CWnd::OnCreate(LPCREATESTRUCT) {
-    return static_cast<int>(Default());
-}
-void CWnd::OnDestroy() {
-    Default();
-}
-void CWnd::OnClose() {
-    Default();
-}
-void CWnd::OnChar(UINT, UINT, UINT) {
-    Default();
-}
-void CWnd::OnKeyUp(UINT, UINT, UINT) {
-    Default();
-}
-
-HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd*, UINT) {
-    if (pDC) {
-        pDC->SetTextColor(GetSysColor(COLOR_BTNTEXT));
-        pDC->SetBkColor(GetSysColor(COLOR_BTNFACE));
-    }
-    return GetSysColorBrush(COLOR_BTNFACE);
 }

@@ -24,10 +24,11 @@
 #include "platform/qt/controls/EditControl.h"
 #include "platform/qt/controls/NoCharacterFont.h"
 #include "platform/qt/window/QtText.h"
+#include "platform/text/Cp932.h"
 #include "platform/text/Literal.h"
 
-using platform::native::EditControl;
-using platform::native::EditWidget;
+using platform::qt::EditControl;
+using platform::qt::EditWidget;
 
 namespace {
 
@@ -84,6 +85,12 @@ public:
         return text.Bytes();
     }
     std::size_t Length() { return static_cast<std::size_t>(wnd.SendMessage(WM_GETTEXTLENGTH)); }
+    // The widget's own text encoded, apart from the bytes the control keeps of it.
+    std::string Shown() {
+        const QString text = Widget().document()->toRawText();
+        return cp932::Encode({reinterpret_cast<const char16_t*>(text.utf16()),
+                              static_cast<std::size_t>(text.size())});
+    }
     void Load(std::string_view bytes) {
         wnd.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(&bytes));
     }
@@ -114,6 +121,10 @@ public:
         return *a;
     }
 
+    // Random typing, selecting, pasting, cutting, undoing and replacing in text, each step
+    // checked against the widget's own text.
+    void RandomEdits(const std::string& text, std::size_t limit);
+
     RecordingWnd wnd;
 };
 
@@ -127,12 +138,12 @@ TEST_F(EditTest, BytesThatAreNoCharacterShowAsOneMark) {
         QPainter painter(&image);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(10, 40, platform::native::ToQString(b));
+        painter.drawText(10, 40, platform::qt::ToQString(b));
         return image;
     };
     // The mark as it prints.
     QFont markOnly = Widget().font();
-    markOnly.setFamilies({platform::native::NoCharacterFamily()});
+    markOnly.setFamilies({platform::qt::NoCharacterFamily()});
     const QImage mark = drawn(bytes[0], markOnly);
     QImage blank(60, 60, QImage::Format_RGB32);
     blank.fill(Qt::white);
@@ -144,9 +155,24 @@ TEST_F(EditTest, BytesThatAreNoCharacterShowAsOneMark) {
 }
 
 TEST_F(EditTest, ByteLengthMatchesTheTextAfterRandomEdits) {
-    constexpr std::size_t kLimit = 300;
+    // A short text, and one of more lines than the control keeps together in one run.
+    std::string lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += std::to_string(i) + "\r\n";
+    const struct {
+        std::string text;
+        std::size_t limit;
+    } starts[] = {{std::string("かな\r\nabc\tｶﾅ"_cp), 300}, {lines, 40000}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.limit);
+        RandomEdits(start.text, start.limit);
+    }
+}
+
+void EditTest::RandomEdits(const std::string& text, std::size_t limit) {
+    const std::size_t kLimit = limit;
     wnd.SendMessage(EM_LIMITTEXT, kLimit);
-    Load("かな\r\nabc\tｶﾅ"_cp);
+    Load(text);
     const UINT codes[] = {0x82A0, 'a', '\r', '\t', VK_BACK, VK_BACK, 0xB6, 0xED40, 0x8790, 0x8140};
     const std::u16string clips[] = {u"x\ny",       u"\r\nあ\r",     u"漢字\u301C",
                                     u"\U0001F600", u"\uF780\uF70D", u"ｶﾞ行"};
@@ -197,6 +223,7 @@ TEST_F(EditTest, ByteLengthMatchesTheTextAfterRandomEdits) {
         }
         SCOPED_TRACE(step);
         const std::string text = Text();
+        ASSERT_EQ(text, Shown());
         ASSERT_EQ(Length(), text.size());
         ASSERT_LE(text.size(), kLimit);
     }
@@ -214,13 +241,29 @@ TEST_F(EditTest, LoadedBytesComeBackUnchanged) {
         {"undefined pair", "\x85\x40"},
         {"duplicate codes", "\x87\x90\x81\xE0\xED\x40\xFA\x5C\xFA\x4A\x87\x54"},
         {"line breaks, one at the end", "1\r\n\r\n2\r\n"},
+        {"CR before a line break, LF after one", "a\r\r\n\n\r\n\r"},
+        {"nothing", ""},
         {"Japanese with tabs", "漢字\tかな\tｶﾅ"_cp},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Load(c.bytes);
         EXPECT_EQ(Text(), c.bytes);
+        EXPECT_EQ(Shown(), c.bytes);
         EXPECT_EQ(Length(), c.bytes.size());
+    }
+    // The lines as the bytes have them are the widget's blocks, whatever stands around a CR LF.
+    static constexpr char kAround[] = {'\r',   '\n',   '\r',   '\n',   '\x82', '\x81',
+                                       '\x40', '\xA0', '\xFC', '\x80', 'a',    '\xFA'};
+    std::mt19937 random(13);
+    for (int n = 0; n < 300; ++n) {
+        std::string bytes(random() % 24, 'a');
+        for (char& b : bytes)
+            b = kAround[random() % std::size(kAround)];
+        Load(bytes);
+        ASSERT_EQ(Text(), bytes);
+        ASSERT_EQ(Shown(), bytes);
+        ASSERT_EQ(Length(), bytes.size());
     }
 }
 

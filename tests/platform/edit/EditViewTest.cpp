@@ -13,7 +13,7 @@
 #include "platform/FrameWnd.h"
 #include "platform/qt/controls/EditControl.h"
 
-using platform::native::EditControl;
+using platform::qt::EditControl;
 
 namespace {
 

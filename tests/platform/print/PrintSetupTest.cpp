@@ -15,8 +15,8 @@
 #include "platform/qt/print/QtPrinter.h"
 #include "tests/support/Cupsd.h"
 
-using platform::native::PrintSetupDialog;
-using platform::native::QtPrinter;
+using platform::qt::PrintSetupDialog;
+using platform::qt::QtPrinter;
 
 namespace {
 

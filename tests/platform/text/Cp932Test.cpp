@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -244,6 +245,51 @@ TEST(Cp932Encode, CountsTheCharactersThatBecomeQuestionMarks) {
     const std::size_t expected[] = {0, 0, 1, 1, 1, 2};
     for (std::size_t bytes = 0; bytes < std::size(expected); ++bytes)
         EXPECT_EQ(cp932::CountReplaced(text, bytes), expected[bytes]) << bytes;
+}
+
+TEST(Cp932Encode, EightUnitsAtATimeGiveWhatEachUnitGives) {
+    // Every unit in runs long enough for the eight-at-a-time way, against the unit alone.
+    for (char32_t c = 0; c < 0x10000 && !HasFailure(); ++c) {
+        const std::u16string run(17, static_cast<char16_t>(c));
+        std::string expected;
+        for (int k = 0; k < 17; ++k)
+            expected += cp932::Encode(run.substr(0, 1));
+        ASSERT_EQ(Hex(cp932::Encode(run)), Hex(expected)) << Hex(run.substr(0, 1));
+    }
+    // Units that join across the end of eight, at every place; ASCII and Japanese mixed.
+    static constexpr char16_t kAwkward[] = {u'\r',  u'\n',  0x2029, 0xD83D, 0xDE00, 0xFE00, 0xFE01,
+                                            0x2252, 0x2235, 0xF70D, 0xF781, u'a',   0x0000, 0x007F,
+                                            0x0080, 0x3042, 0x6F22, 0xFF76, u'~',   u'\\'};
+    std::mt19937 random(8);
+    std::uniform_int_distribution<int> length(0, 80), kind(0, 2), any(0, 0xFFFF);
+    std::uniform_int_distribution<std::size_t> awkward(0, std::size(kAwkward) - 1);
+    for (int n = 0; n < 20000; ++n) {
+        std::u16string text(length(random), u'a');
+        for (char16_t& u : text)
+            if (const int k = kind(random); k != 0)
+                u = k == 1 ? static_cast<char16_t>(any(random)) : kAwkward[awkward(random)];
+        ASSERT_EQ(Hex(cp932::Encode(text)), Hex(cp932_test::EncodeInPieces(text))) << Hex(text);
+    }
+}
+
+TEST(Cp932Encode, IntoRoomWritesNoFurtherThanItHas) {
+    std::mt19937 random(16);
+    std::uniform_int_distribution<int> length(0, 60), any(0, 0xFFFF), ascii(0, 2);
+    for (int n = 0; n < 5000; ++n) {
+        std::u16string text(length(random), u'\0');
+        for (char16_t& u : text)
+            u = static_cast<char16_t>(ascii(random) == 0 ? any(random) : 0x20 + any(random) % 0x5F);
+        const std::string expected = cp932::Encode(text);
+        // Heap buffers of exactly their size, so that a sanitizer sees any write past them.
+        auto exact = std::make_unique<char[]>(expected.size());
+        ASSERT_EQ(cp932::EncodeInto(text, {exact.get(), expected.size()}), expected.size());
+        ASSERT_EQ(std::string_view(exact.get(), expected.size()), expected) << Hex(text);
+        if (expected.empty())
+            continue;
+        auto shorter = std::make_unique<char[]>(expected.size() - 1);
+        ASSERT_EQ(cp932::EncodeInto(text, {shorter.get(), expected.size() - 1}), std::nullopt)
+            << Hex(text);
+    }
 }
 
 TEST(Cp932Encode, AppendsToWhatIsThere) {

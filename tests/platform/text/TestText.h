@@ -1,9 +1,12 @@
 #pragma once
-// Helpers shared by the codec tests: readable dumps and UTF-8 of UTF-16 test texts.
+// Helpers shared by the codec tests: readable dumps, where two texts differ, UTF-8 of UTF-16 test
+// texts, and an encoding that never takes the codec's eight-units-at-a-time way.
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "platform/text/Cp932.h"
 
 namespace cp932_test {
 
@@ -51,6 +54,24 @@ inline std::string Utf8(std::u16string_view text) {
         }
     }
     return s;
+}
+
+// Encode of pieces of at most 8 units, cut only where no unit could take the next into its code
+// (after no CR and no high surrogate, before no variation selector), so that Encode takes its
+// unit-by-unit way through each: what the eight-at-a-time way must give.
+inline std::string EncodeInPieces(std::u16string_view text) {
+    std::string bytes;
+    std::size_t from = 0;
+    for (std::size_t i = 1; i <= text.size(); ++i) {
+        const bool cut = i == text.size() ||
+                         (text[i - 1] != u'\r' && (text[i - 1] < 0xD800 || text[i - 1] >= 0xDC00) &&
+                          text[i] != 0xFE00 && text[i] != 0xFE01);
+        if (cut && (i - from >= 8 || i == text.size() || i % 3 == 0)) {
+            cp932::AppendEncoded(text.substr(from, i - from), bytes);
+            from = i;
+        }
+    }
+    return bytes;
 }
 
 // Where two texts first differ, with a few units of each from there; empty when they are equal.

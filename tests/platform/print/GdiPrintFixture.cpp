@@ -92,3 +92,23 @@ bool PutPages(platform::native::PrintDevice& device, std::string_view text,
     }
     return true;
 }
+
+std::uintptr_t ThreadWindowOfClass(const wchar_t* className) {
+    struct Search {
+        const wchar_t* className;
+        HWND found = nullptr;
+    } search{className};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (!IsWindowVisible(window) || wcscmp(name, s.className) != 0)
+                return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return reinterpret_cast<std::uintptr_t>(search.found);
+}

@@ -38,3 +38,7 @@ void PutPage(platform::native::PrintDevice& device, std::string_view text,
 // The pages of text put on the device as a job would: BeginPage, the runs, FinishPage.
 bool PutPages(platform::native::PrintDevice& device, std::string_view text,
               const printing::TextLayout& layout);
+
+// The visible window of that class among the thread's own (an HWND; 0: none): test programs
+// that run at the same time share a desktop.
+std::uintptr_t ThreadWindowOfClass(const wchar_t* className);

@@ -230,19 +230,7 @@ void OnDialog(std::function<void(HWND)> f) {
     static std::function<void(HWND)> pending;
     pending = std::move(f);
     SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
-        HWND dialog = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM found) -> BOOL {
-                wchar_t name[16] = {};
-                GetClassNameW(window, name, 16);
-                if (IsWindowVisible(window) && std::wstring(name) == L"#32770") {
-                    *reinterpret_cast<HWND*>(found) = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&dialog));
+        const auto dialog = reinterpret_cast<HWND>(ThreadWindowOfClass(L"#32770"));
         if (!dialog)
             return;
         KillTimer(nullptr, timer);

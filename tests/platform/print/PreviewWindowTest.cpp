@@ -27,21 +27,8 @@ std::u16string TextOf(std::uintptr_t window) {
     return std::u16string(text, text + wcslen(text));
 }
 
-// The preview window of this thread (test programs running at the same time share a desktop).
 HWND ThreadsPreview() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM result) -> BOOL {
-            wchar_t name[32] = {};
-            GetClassNameW(window, name, 32);
-            if (std::wstring(name) != L"RanvelPrintPreview")
-                return TRUE;
-            *reinterpret_cast<HWND*>(result) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+    return reinterpret_cast<HWND>(ThreadWindowOfClass(L"RanvelPrintPreview"));
 }
 
 class PreviewWindowTest : public ::testing::Test {

@@ -193,6 +193,34 @@ TEST_F(GdiQueue, AJobGivenUpNeverReachesTheQueue) {
     EXPECT_EQ(Count(jobs.back(), "%%Title: finished"), 1u);
 }
 
+TEST_F(GdiQueue, CancelInTheProgressBoxDropsTheJob) {
+    const auto printer = MakeDefaultPrinter();
+    const auto device = printer->MakeDevice();
+    win32::ProgressBox box;
+    const std::size_t before = Jobs().size();
+    ASSERT_TRUE(device->BeginJob("cancelled", "ranvel"));
+    bool cancelled = false;
+    for (int page = 1; page <= 3 && !cancelled; ++page) {
+        if (!box.Show("Printing", "cancelled", page, 3, 0)) {
+            cancelled = true;
+            break;
+        }
+        ASSERT_TRUE(device->BeginPage());
+        device->PutText(0, 0, "a page");
+        ASSERT_TRUE(device->FinishPage());
+        // The person clicks Cancel while the second page prints.
+        if (page == 2)
+            PostMessageW(
+                GetDlgItem(reinterpret_cast<HWND>(box.Handle()), win32::ProgressBox::kCancelId),
+                BM_CLICK, 0, 0);
+    }
+    box.Close();
+    ASSERT_TRUE(cancelled);
+    device->AbandonJob();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(Jobs().size(), before);
+}
+
 TEST_F(GdiQueue, AJobIntoAFileLeavesTheFileOrNothing) {
     const std::wstring path = TempPath(L"ranvel-gdi-queue.pdf");
     DeleteFileW(path.c_str());

@@ -221,6 +221,16 @@ TEST_F(GdiQueue, CancelInTheProgressBoxDropsTheJob) {
     EXPECT_EQ(Jobs().size(), before);
 }
 
+TEST_F(GdiQueue, AQueueThatRefusesJobsIsTold) {
+    const auto printer = MakeNamedPrinter("Refusing", "");
+    const auto device = printer->MakeDevice();
+    const bool printed = device->BeginJob("refused", "ranvel") && device->BeginPage() &&
+                         device->FinishPage() && device->FinishJob();
+    EXPECT_FALSE(printed);
+    ASSERT_TRUE(device->Failure());
+    EXPECT_FALSE(device->Failure()->file);
+}
+
 TEST_F(GdiQueue, AJobIntoAFileLeavesTheFileOrNothing) {
     const std::wstring path = TempPath(L"ranvel-gdi-queue.pdf");
     DeleteFileW(path.c_str());

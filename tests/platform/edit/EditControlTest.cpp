@@ -159,14 +159,12 @@ TEST_F(EditTest, ByteLengthMatchesTheTextAfterRandomEdits) {
     std::string lines;
     for (int i = 0; i < 3000; ++i)
         lines += std::to_string(i) + "\r\n";
-    const struct {
-        std::string text;
-        std::size_t limit;
-    } starts[] = {{std::string("かな\r\nabc\tｶﾅ"_cp), 300}, {lines, 40000}};
-    for (const auto& start : starts) {
-        SCOPED_TRACE(start.limit);
-        RandomEdits(start.text, start.limit);
+    {
+        SCOPED_TRACE("a short text");
+        RandomEdits(std::string("かな\r\nabc\tｶﾅ"_cp), 300);
     }
+    SCOPED_TRACE("3,000 lines");
+    RandomEdits(lines, 40000);
 }
 
 void EditTest::RandomEdits(const std::string& text, std::size_t limit) {

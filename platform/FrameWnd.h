@@ -3,10 +3,15 @@
 // client, docking sites for its control bars, and the first stop of command routing.
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/ControlBar.h"
+
+namespace platform::native {
+struct Modifiers;
+}
 
 class CView;
 class CDocument;
@@ -49,6 +54,9 @@ public:
     void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, const CRect* lpRect = nullptr);
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
     CControlBar* GetControlBar(UINT nID) const;
+    // The command of the frame's accelerator for a virtual key with these modifiers, if any.
+    std::optional<UINT> FindAccelerator(UINT vk,
+                                        const platform::native::Modifiers& modifiers) const;
 
     // The title: document title, " - ", the frame's title (field 0 of string nIDResource).
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);

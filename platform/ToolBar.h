@@ -1,6 +1,8 @@
 #pragma once
 // The toolbar: buttons from a toolbar resource and its bitmap, with tooltips and prompts.
 
+#include <vector>
+
 #include "platform/ControlBar.h"
 
 class CToolBar : public CControlBar {
@@ -15,4 +17,8 @@ public:
     void GetItemRect(int nIndex, CRect* lpRect) const;
     int GetCount() const;
     UINT GetItemID(int nIndex) const;
+
+private:
+    bool m_flat = false;
+    std::vector<UINT> m_items; // the buttons' commands, 0 for a separator
 };

@@ -10,6 +10,7 @@
 #include "platform/Document.h"
 #include "platform/FrameWnd.h"
 #include "platform/LayerStrings.h"
+#include "platform/RunningResources.h"
 #include "platform/file/TextFile.h"
 #include "platform/native/Desktop.h"
 #include "platform/profile/AppProfile.h"
@@ -326,3 +327,13 @@ HBRUSH CWinApp::SysColorBrush(int nIndex) {
 void InitCommonControls() {}
 
 void AfxEnableControlContainer() {}
+
+const res::ResourceSet* platform::RunningResources() {
+    CWinApp* app = AfxGetApp();
+    return app && app->HasResources() ? &app->Resources() : nullptr;
+}
+
+std::optional<std::string_view> platform::AppString(UINT nID) {
+    CWinApp* app = AfxGetApp();
+    return app ? app->LoadString(nID) : std::nullopt;
+}

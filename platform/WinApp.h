@@ -103,6 +103,9 @@ private:
     // its end, which leaves the object ready for another run.
     void BeginSession(const res::ResourceSet& resources, std::vector<std::string> argv);
     void EndSession();
+    // The start of a begun session: InitInstance, then what is left of earlier runs noted (the
+    // recovered texts); FALSE when InitInstance fails.
+    BOOL StartInstance();
     // The command line's arguments (program first) into rCmdInfo.
     static void ParseArguments(const std::vector<std::string>& argv, CCommandLineInfo& rCmdInfo);
     // Whether the command line asks for windows: all but printing and the registration

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/CmdTarget.h"
 #include "platform/Gdi.h"
@@ -41,6 +42,9 @@ using LPCREATESTRUCT = CREATESTRUCT*;
 namespace platform::qt {
 class NativeWindow;
 }
+namespace platform::native {
+class Window;
+}
 // The handle of a created window; null before creation and after destruction.
 using HWND = platform::qt::NativeWindow*;
 
@@ -64,6 +68,8 @@ public:
     CWnd* GetParent() const;
     CFrameWnd* GetParentFrame() const;
     CWnd* GetDlgItem(int nID) const;
+    // The child windows in the order they were made.
+    const std::vector<CWnd*>& GetChildren() const;
     UINT GetStyle() const;
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -98,6 +104,8 @@ public:
     // The layer's side of the window; for the layer only.
     platform::qt::NativeWindow* Native() const { return m_native.get(); }
     void AttachNative(std::unique_ptr<platform::qt::NativeWindow> native);
+    // The native window as the seam has it (platform/native/); null when none exists.
+    platform::native::Window* Seam() const;
 
 protected:
     // The default handling of the message being handled now.
@@ -121,3 +129,13 @@ private:
     const CurrentMessage* m_current = nullptr;
     friend class platform::qt::NativeWindow;
 };
+
+namespace platform {
+
+// The native window of a window as the seam's interface T (platform/native/); null when it is
+// none or the window does not exist.
+template <class T> T* SeamOf(const CWnd* wnd) {
+    return wnd ? dynamic_cast<T*>(wnd->Seam()) : nullptr;
+}
+
+} // namespace platform

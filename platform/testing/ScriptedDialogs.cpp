@@ -9,11 +9,13 @@
 #include "platform/qt/print/PreviewWindow.h"
 #include "platform/qt/print/Printer.h"
 #include "platform/qt/window/QtText.h"
+#include "platform/text/Cp932.h"
 
 namespace {
 
+// The texts the program asks with, for a test to read.
 std::string Utf8FromBytes(std::string_view bytes) {
-    return platform::qt::ToQString(bytes).toUtf8().toStdString();
+    return cp932::ToUtf8(bytes).value_or(std::string(bytes));
 }
 
 } // namespace

@@ -171,6 +171,14 @@ void CWinApp::OnFilePrintSetup() {
 
 // ---- Start-up
 
+BOOL CWinApp::StartInstance() {
+    if (!InitInstance())
+        return FALSE;
+    if (AppServices* services = LayerServices())
+        services->NoteRecoveryFiles();
+    return TRUE;
+}
+
 int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     CWinApp* app = AfxGetApp();
     if (!app)
@@ -216,8 +224,7 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
             if (AppServices* services = app->LayerServices())
                 services->EndWithoutAsking();
         });
-        if (app->InitInstance()) {
-            app->LayerServices()->NoteRecoveryFiles();
+        if (app->StartInstance()) {
             code = app->Run();
         } else {
             if (app->m_pMainWnd)

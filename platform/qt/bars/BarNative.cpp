@@ -1,6 +1,7 @@
 #include "platform/qt/bars/BarNative.h"
 
 #include "platform/ControlBar.h"
+#include "platform/qt/bars/BarSeam.h"
 
 namespace platform::qt {
 
@@ -35,6 +36,14 @@ template <class Areas, class Area> Areas AreasOf(UINT alignments, Area Edge::*ar
 }
 
 } // namespace
+
+BarNative::~BarNative() = default;
+
+native::Window& BarNative::Seam() {
+    if (!m_barSeam)
+        m_barSeam = std::make_unique<BarSeam<native::BarWindow>>(*this);
+    return *m_barSeam;
+}
 
 Qt::ToolBarArea ToolBarAreaOf(UINT alignment, Qt::ToolBarArea fallback) {
     return AreaOf(alignment, &Edge::toolBarArea, fallback);

@@ -2,8 +2,11 @@
 // What the native sides of all control bars share: docking at the edges their alignment allows,
 // or floating; the frame lays them out.
 
+#include <memory>
+
 #include <Qt>
 
+#include "platform/native/Bars.h"
 #include "platform/qt/window/NativeWindow.h"
 
 namespace platform::qt {
@@ -12,12 +15,17 @@ namespace platform::qt {
 class BarNative : public NativeWindow {
 public:
     using NativeWindow::NativeWindow;
+    ~BarNative() override;
+    native::Window& Seam() override;
     void ApplyCreateGeometry(const CREATESTRUCT&) override {} // the frame lays bars out
     // CBRS_ALIGN_* bits: the edges the bar may dock at (0: not dockable).
     virtual void SetDockable(UINT alignments) { (void)alignments; }
     // Docks at the edge named by one CBRS_ALIGN_* bit.
     virtual void Dock(UINT alignment) { (void)alignment; }
     virtual bool IsFloating() const { return false; }
+
+private:
+    std::unique_ptr<native::BarWindow> m_barSeam;
 };
 
 // The Qt areas of CBRS_ALIGN_* bits: of one edge, the first that the bits name (top, bottom,

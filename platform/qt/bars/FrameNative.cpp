@@ -14,8 +14,10 @@
 #include "platform/qt/bars/RecentFileMenu.h"
 #include "platform/qt/bars/StatusBarNative.h"
 #include "platform/qt/bars/ToolBarNative.h"
+#include "platform/qt/window/Icons.h"
 #include "platform/qt/window/QtText.h"
 #include "platform/qt/window/RunningResources.h"
+#include "platform/qt/window/WindowSeam.h"
 
 namespace platform::qt {
 
@@ -66,6 +68,47 @@ private:
     FrameNative& m_native;
 };
 
+namespace {
+
+class FrameSeam final : public WindowSeam<native::FrameWindow> {
+public:
+    explicit FrameSeam(FrameNative& frame) : WindowSeam(frame), m_frame(frame) {}
+    void SetMenu(std::span<const native::MenuItem> bar) override { m_frame.BuildMenu(bar); }
+    void SetIcon(std::span<const std::uint8_t> iconGroup) override {
+        const QIcon icon = IconFromGroup(iconGroup);
+        if (!icon.isNull())
+            m_frame.Window()->setWindowIcon(icon);
+    }
+    void SetTitleWithFile(std::string_view bytes, std::string_view fileName,
+                          std::string_view rest) override {
+        // A file's name as the file system has it, which code page 932 may not hold.
+        m_frame.SetTitle(CString(bytes), FromPath(fileName) + ToQString(rest));
+    }
+    void SetClient(native::Window& view) override {
+        if (NativeWindow* client = RealisationOf(view))
+            m_frame.SetClient(client->Widget());
+    }
+    void Activate() override {
+        QMainWindow* window = m_frame.Window();
+        if (window->isMinimized())
+            window->showNormal();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+
+private:
+    FrameNative& m_frame;
+};
+
+} // namespace
+
+native::Window& FrameNative::Seam() {
+    if (!m_seam)
+        m_seam = std::make_unique<FrameSeam>(*this);
+    return *m_seam;
+}
+
 FrameNative::FrameNative(CWnd& owner, QWidget* parent)
     : NativeWindow(owner), m_window(new FrameWidget(*this, parent)) {
     // Bars dock at the edges and float; QMainWindow lays out status bar, bars, then the view.
@@ -97,15 +140,15 @@ void FrameNative::SetText(std::string_view bytes) {
     m_window->setWindowTitle(ToQString(bytes));
 }
 
-void FrameNative::BuildMenu(const res::Menu& menu) {
+void FrameNative::BuildMenu(std::span<const native::MenuItem> items) {
     QMenuBar* bar = m_window->menuBar();
     bar->clear();
     m_menus.clear();
-    for (const res::MenuItem& item : menu.items) {
-        if (item.flags & res::MF_POPUP) {
+    for (const native::MenuItem& item : items) {
+        if (item.type == native::MenuItem::Type::Popup) {
             QMenu* popup = bar->addMenu(ToQString(item.text));
-            AddMenuItems(*popup, item.popup);
-        } else if (!(item.flags & res::MF_SEPARATOR)) {
+            AddMenuItems(*popup, item.items);
+        } else if (item.type == native::MenuItem::Type::Command) {
             // A command directly on the bar.
             QAction* action = bar->addAction(ToQString(item.text));
             action->setData(item.id);
@@ -116,33 +159,37 @@ void FrameNative::BuildMenu(const res::Menu& menu) {
     }
 }
 
-void FrameNative::AddMenuItems(QMenu& menu, std::span<const res::MenuItem> items) {
+void FrameNative::AddMenuItems(QMenu& menu, std::span<const native::MenuItem> items) {
     m_menus.push_back(&menu);
     QObject::connect(&menu, &QMenu::aboutToShow, m_window, [this, &menu] { UpdateMenu(menu); });
-    for (const res::MenuItem& item : items) {
-        if (item.flags & res::MF_SEPARATOR) {
+    for (const native::MenuItem& item : items) {
+        if (item.type == native::MenuItem::Type::Separator) {
             menu.addSeparator();
             continue;
         }
-        if (item.flags & res::MF_POPUP) {
-            AddMenuItems(*menu.addMenu(ToQString(item.text)), item.popup);
+        if (item.type == native::MenuItem::Type::Popup) {
+            AddMenuItems(*menu.addMenu(ToQString(item.text)), item.items);
             continue;
         }
         // The text after the tab is drawn as the key text; the "&" after it is the mnemonic.
-        QAction* action = AddCommandItem(menu, item.id, ToQString(item.text), nullptr);
-        action->setEnabled(!(item.flags & res::MF_GRAYED));
-        if (item.id == ID_FILE_MRU_FIRST)
+        QAction* action =
+            AddCommandItem(menu, item.id, ToQString(item.text), ToQString(item.prompt), nullptr);
+        action->setEnabled(!item.grayed);
+        if (item.recentFiles) {
+            m_recentFilesFirst = item.id;
             m_recentFilePlaceholder = action->text();
+        }
     }
 }
 
-QAction* FrameNative::AddCommandItem(QMenu& menu, UINT id, const QString& text, QAction* before) {
+QAction* FrameNative::AddCommandItem(QMenu& menu, UINT id, const QString& text,
+                                     const QString& prompt, QAction* before) {
     auto* action = new QAction(text, &menu);
     menu.insertAction(before, action);
     action->setData(id);
     action->setMenuRole(QAction::NoRole);
-    if (const auto prompt = LayerString(id))
-        action->setStatusTip(ToQString(PromptOf(*prompt)));
+    if (!prompt.isEmpty())
+        action->setStatusTip(prompt);
     // Queued: the command may destroy the frame, and the menu with it.
     QObject::connect(
         action, &QAction::triggered, m_window, [this, id] { ExecuteCommand(Owner(), id); },
@@ -152,13 +199,17 @@ QAction* FrameNative::AddCommandItem(QMenu& menu, UINT id, const QString& text, 
 
 void FrameNative::UpdateMenu(QMenu& menu) {
     for (QAction* action : menu.actions()) {
-        if (action->data().toUInt() == ID_FILE_MRU_FIRST) {
+        if (m_recentFilesFirst != 0 && action->data().toUInt() == m_recentFilesFirst) {
             CWinApp* app = AfxGetApp();
             UpdateRecentFileItems(
                 menu, *action, m_recentFilePlaceholder,
                 app ? std::span<const std::string>(app->RecentFiles())
                     : std::span<const std::string>(),
-                [&](UINT id, QAction* before) { return AddCommandItem(menu, id, {}, before); });
+                [&](UINT id, QAction* before) {
+                    const auto prompt = LayerString(id);
+                    return AddCommandItem(
+                        menu, id, {}, prompt ? ToQString(PromptOf(*prompt)) : QString(), before);
+                });
             break;
         }
     }
@@ -189,22 +240,6 @@ QAction* FrameNative::MenuAction(UINT nID) const {
     return nullptr;
 }
 
-std::optional<UINT> FrameNative::FindAccelerator(UINT vk, Qt::KeyboardModifiers modifiers) const {
-    if (modifiers & Qt::MetaModifier)
-        return std::nullopt;
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool alt = modifiers & Qt::AltModifier;
-    for (const res::Accel& a : m_accels) {
-        if (!(a.fVirt & res::FVIRTKEY))
-            continue;
-        if (a.key == vk && shift == ((a.fVirt & res::FSHIFT) != 0) &&
-            ctrl == ((a.fVirt & res::FCONTROL) != 0) && alt == ((a.fVirt & res::FALT) != 0))
-            return a.cmd;
-    }
-    return std::nullopt;
-}
-
 void FrameNative::SetClient(QWidget* client) {
     m_window->setCentralWidget(client);
 }
@@ -226,7 +261,7 @@ void FrameNative::IdleUpdate(const LockKeys& locks) {
         if (bar->Widget()->isVisible())
             bar->UpdateButtons(Owner());
     if (m_statusBar)
-        m_statusBar->UpdateIndicators(locks);
+        m_statusBar->UpdatePanes(locks);
 }
 
 } // namespace platform::qt

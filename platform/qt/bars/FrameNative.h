@@ -3,7 +3,6 @@
 // and the view as its central widget.
 
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -11,7 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 
-#include "platform/ResourceTables.h"
+#include "platform/native/Bars.h"
 #include "platform/qt/input/LockKeys.h"
 #include "platform/qt/window/NativeWindow.h"
 
@@ -33,10 +32,10 @@ public:
     // A title whose shown form holds more than its code page 932 bytes can (a file's name).
     void SetTitle(CString bytes, const QString& shown);
 
+    native::Window& Seam() override;
+
     // Menu items carry their key texts after the tab for show only; no Qt shortcut is set.
-    void BuildMenu(const res::Menu& menu);
-    void SetAccelerators(std::span<const res::Accel> accelerators) { m_accels = accelerators; }
-    std::optional<UINT> FindAccelerator(UINT vk, Qt::KeyboardModifiers modifiers) const;
+    void BuildMenu(std::span<const native::MenuItem> bar);
     void SetClient(QWidget* client);
 
     QAction* MenuAction(UINT nID) const;
@@ -53,17 +52,19 @@ public:
     StatusBarNative* StatusBar() const { return m_statusBar; }
 
 private:
-    void AddMenuItems(QMenu& menu, std::span<const res::MenuItem> items);
+    void AddMenuItems(QMenu& menu, std::span<const native::MenuItem> items);
     // An item that runs command id, before the given action (null: at the end).
-    QAction* AddCommandItem(QMenu& menu, UINT id, const QString& text, QAction* before);
+    QAction* AddCommandItem(QMenu& menu, UINT id, const QString& text, const QString& prompt,
+                            QAction* before);
 
     QPointer<FrameWidget> m_window;
     CString m_title;
-    std::span<const res::Accel> m_accels;
     std::vector<ToolBarNative*> m_toolBars;
     StatusBarNative* m_statusBar = nullptr;
     std::vector<QMenu*> m_menus;
     QString m_recentFilePlaceholder; // the item's text while no file is in the list
+    UINT m_recentFilesFirst = 0;     // the id of the item that shows the first recent file
+    std::unique_ptr<native::FrameWindow> m_seam;
 };
 
 // The frame native of a window, or null.

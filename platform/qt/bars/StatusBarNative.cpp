@@ -2,24 +2,30 @@
 
 #include <QFontMetrics>
 
+#include "platform/StatusBar.h"
 #include "platform/qt/app/AppServices.h"
+#include "platform/qt/bars/BarSeam.h"
 #include "platform/qt/bars/FrameNative.h"
 #include "platform/qt/window/QtText.h"
-#include "platform/qt/window/RunningResources.h"
 
 namespace platform::qt {
 
 namespace {
 
-constexpr bool IsLockKeyIndicator(UINT id) {
-    return id == ID_INDICATOR_CAPS || id == ID_INDICATOR_NUM || id == ID_INDICATOR_SCRL;
-}
-
-// What a pane's update handler says: its text, or nothing while it is disabled.
-class PaneCmdUI : public CCmdUI {
+class StatusBarSeam final : public BarSeam<native::StatusBarWindow> {
 public:
-    void SetText(std::string_view text) override { m_text = ToQString(text); }
-    QString m_text;
+    explicit StatusBarSeam(StatusBarNative& bar) : BarSeam(bar), m_bar(bar) {}
+    void SetPanes(std::span<const native::StatusPane> panes) override { m_bar.SetPanes(panes); }
+    void SetPaneText(int index, std::string_view bytes) override {
+        m_bar.SetPaneText(index, bytes);
+    }
+    void ShowMessage(std::string_view bytes, std::string_view path, int milliseconds) override {
+        m_bar.ShowMessage(bytes, path, milliseconds);
+    }
+    bool ShowsMessage() const override { return m_bar.ShowsMessage(); }
+
+private:
+    StatusBarNative& m_bar;
 };
 
 } // namespace
@@ -39,105 +45,79 @@ StatusBarNative::~StatusBarNative() {
     delete m_bar.data();
 }
 
-bool StatusBarNative::SetIndicators(std::span<const UINT> ids) {
+native::Window& StatusBarNative::Seam() {
+    if (!m_seam)
+        m_seam = std::make_unique<StatusBarSeam>(*this);
+    return *m_seam;
+}
+
+void StatusBarNative::SetPanes(std::span<const native::StatusPane> panes) {
     for (Pane& pane : m_panes)
         delete pane.label;
     m_panes.clear();
-    for (const UINT id : ids) {
+    for (const native::StatusPane& one : panes) {
         Pane pane;
-        pane.id = id;
+        pane.kind = one.kind;
         auto* label = new QLabel(m_bar);
-        if (id == ID_SEPARATOR) {
-            // The message pane: the idle text; prompts are shown over it as messages.
-            if (const auto idle = LayerString(AFX_IDS_IDLEMESSAGE))
-                pane.text = ToQString(*idle);
-            label->setText(pane.text);
+        switch (one.kind) {
+        case native::StatusPane::Kind::Message:
+            // The idle text; prompts are shown over it as messages.
+            label->setText(ToQString(one.text));
             m_bar->addWidget(label, 1);
-        } else if (!IsLockKeyIndicator(id)) {
-            // The application's own pane: its string is a prompt and tooltip, as a command's,
-            // and its text comes from its update handler. Empty, it takes no room.
-            const auto prompt = LayerString(id);
-            if (!prompt) {
-                delete label;
-                return false;
-            }
-            pane.own = true;
-            label->setStatusTip(ToQString(PromptOf(*prompt)));
-            if (const auto tip = ToolTipOf(*prompt))
-                label->setToolTip(ToQString(*tip));
+            break;
+        case native::StatusPane::Kind::Own:
+            // Its text comes from its update handler; empty, it takes no room.
+            label->setStatusTip(ToQString(one.prompt));
+            if (!one.tooltip.empty())
+                label->setToolTip(ToQString(one.tooltip));
             label->setAlignment(Qt::AlignCenter);
             m_bar->addPermanentWidget(label);
             label->hide();
-        } else {
-            const auto text = LayerString(id);
-            if (!text) {
-                delete label;
-                return false;
-            }
-            pane.text = ToQString(*text);
-            const int width = QFontMetrics(label->font()).horizontalAdvance(pane.text) + 8;
-            label->setFixedWidth(width);
+            break;
+        case native::StatusPane::Kind::LockKey:
+            // As wide as its text, shown or not.
+            label->setFixedWidth(
+                QFontMetrics(label->font()).horizontalAdvance(ToQString(one.text)) + 8);
             label->setAlignment(Qt::AlignCenter);
             m_bar->addPermanentWidget(label);
+            break;
         }
         pane.label = label;
         m_panes.push_back(pane);
     }
     if (AppServices* s = Services())
-        UpdateIndicators(s->CurrentLockKeys());
-    return true;
+        UpdatePanes(s->CurrentLockKeys());
 }
 
-QString StatusBarNative::OwnPaneText(const Pane& pane) const {
-    if (!m_frame)
-        return {};
-    PaneCmdUI ui;
-    ui.m_nID = pane.id;
-    ui.m_bEnabled = true;
-    m_frame->Owner().OnCmdMsg(pane.id, CN_UPDATE_COMMAND_UI, &ui);
-    return ui.m_bEnableChanged && ui.m_bEnabled ? ui.m_text : QString();
+void StatusBarNative::SetPaneText(int index, std::string_view bytes) {
+    if (index < 0 || index >= PaneCount())
+        return;
+    const Pane& pane = m_panes[static_cast<std::size_t>(index)];
+    const QString shown = ToQString(bytes);
+    if (pane.label->text() == shown)
+        return;
+    pane.label->setText(shown);
+    if (pane.kind == native::StatusPane::Kind::Message)
+        return;
+    pane.label->setAccessibleName(shown);
+    if (pane.kind == native::StatusPane::Kind::Own)
+        pane.label->setVisible(!shown.isEmpty());
 }
 
-void StatusBarNative::UpdateIndicators(const LockKeys& locks) {
-    for (Pane& pane : m_panes) {
-        if (pane.own) {
-            const QString shown = OwnPaneText(pane);
-            if (pane.label->text() != shown) {
-                pane.label->setText(shown);
-                pane.label->setAccessibleName(shown);
-                pane.label->setVisible(!shown.isEmpty());
-            }
-            continue;
-        }
-        bool on = false;
-        switch (pane.id) {
-        case ID_SEPARATOR:
-            continue;
-        case ID_INDICATOR_CAPS:
-            on = locks.caps;
-            break;
-        case ID_INDICATOR_NUM:
-            on = locks.num;
-            break;
-        case ID_INDICATOR_SCRL:
-            on = locks.scroll;
-            break;
-        default:
-            break;
-        }
-        const QString shown = on ? pane.text : QString();
-        if (pane.label->text() != shown) {
-            pane.label->setText(shown);
-            pane.label->setAccessibleName(shown);
-        }
-    }
+void StatusBarNative::UpdatePanes(const LockKeys& locks) {
+    if (auto* bar = dynamic_cast<CStatusBar*>(&Owner()))
+        bar->UpdatePanes({locks.caps, locks.num, locks.scroll});
 }
 
-void StatusBarNative::ShowMessage(const QString& text) {
-    if (text.isEmpty())
+void StatusBarNative::ShowMessage(std::string_view bytes, std::string_view path, int milliseconds) {
+    if (bytes.empty())
         m_bar->clearMessage();
     else
-        m_bar->showMessage(text);
+        m_bar->showMessage(ToQStringWithPath(bytes, path), milliseconds);
+}
+
+bool StatusBarNative::ShowsMessage() const {
+    return !m_bar->currentMessage().isEmpty();
 }
 
 QWidget* StatusBarNative::PaneWidget(int nIndex) const {
@@ -150,7 +130,7 @@ QString StatusBarNative::PaneText(int nIndex) const {
     if (nIndex < 0 || nIndex >= PaneCount())
         return {};
     const Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
-    if (pane.id == ID_SEPARATOR && !m_bar->currentMessage().isEmpty())
+    if (pane.kind == native::StatusPane::Kind::Message && !m_bar->currentMessage().isEmpty())
         return m_bar->currentMessage();
     return pane.label->text();
 }

@@ -21,11 +21,14 @@ public:
     StatusBarNative(CWnd& owner, QWidget* parent, FrameNative* frame);
     ~StatusBarNative() override;
     QWidget* Widget() const override { return m_bar; }
-    bool SetIndicators(std::span<const UINT> ids);
-    // The lock keys' panes, and the application's panes as their update handlers say.
-    void UpdateIndicators(const LockKeys& locks);
-    // A message over the idle text; empty: the idle text again.
-    void ShowMessage(const QString& text);
+    native::Window& Seam() override;
+    // native::StatusBarWindow's.
+    void SetPanes(std::span<const native::StatusPane> panes);
+    void SetPaneText(int index, std::string_view bytes);
+    void ShowMessage(std::string_view bytes, std::string_view path, int milliseconds);
+    bool ShowsMessage() const;
+    // The panes as the locks are now and as the update handlers say.
+    void UpdatePanes(const LockKeys& locks);
     // What pane nIndex shows: for the message pane the prompt, else the idle text.
     QString PaneText(int nIndex) const;
     QWidget* PaneWidget(int nIndex) const;
@@ -33,15 +36,13 @@ public:
 
 private:
     struct Pane {
-        UINT id = 0;
+        native::StatusPane::Kind kind = native::StatusPane::Kind::Message;
         QLabel* label = nullptr;
-        QString text;     // a lock key's, shown while it is on
-        bool own = false; // the application's: its update handler gives the text
     };
-    QString OwnPaneText(const Pane& pane) const;
     FrameNative* m_frame;
     QPointer<QStatusBar> m_bar;
     std::vector<Pane> m_panes;
+    std::unique_ptr<native::StatusBarWindow> m_seam;
 };
 
 std::unique_ptr<NativeWindow> CreateStatusBarWindow(CWnd& owner, const CREATESTRUCT& cs,

@@ -7,13 +7,30 @@
 #include "platform/CommandUI.h"
 #include "platform/FrameWnd.h"
 #include "platform/qt/bars/BarClient.h"
+#include "platform/qt/bars/BarSeam.h"
 #include "platform/qt/bars/FrameNative.h"
 #include "platform/qt/window/QtText.h"
-#include "platform/qt/window/RunningResources.h"
 
 namespace platform::qt {
 
 namespace {
+
+class ToolBarSeam final : public BarSeam<native::ToolBarWindow> {
+public:
+    explicit ToolBarSeam(ToolBarNative& bar) : BarSeam(bar), m_bar(bar) {}
+    bool Load(std::span<const std::uint8_t> bitmap, int imageWidth, int imageHeight,
+              std::span<const native::ToolButton> buttons, bool flat, bool showTips,
+              bool showPrompts) override {
+        return m_bar.Load(bitmap, imageWidth, imageHeight, buttons, flat, showTips, showPrompts);
+    }
+    native::Rect ItemRect(int index) const override { return m_bar.ItemRect(index); }
+    void SetButtonState(int index, const native::CommandState& state) override {
+        m_bar.SetButtonState(index, state);
+    }
+
+private:
+    ToolBarNative& m_bar;
+};
 
 class ToolBarSeparator : public QWidget {
 public:
@@ -85,6 +102,12 @@ ToolBarNative::~ToolBarNative() {
     delete m_bar.data();
 }
 
+native::Window& ToolBarNative::Seam() {
+    if (!m_seam)
+        m_seam = std::make_unique<ToolBarSeam>(*this);
+    return *m_seam;
+}
+
 QWidget* ToolBarNative::Widget() const {
     return m_bar;
 }
@@ -107,17 +130,22 @@ bool ToolBarNative::IsFloating() const {
     return m_bar->isFloating();
 }
 
-bool ToolBarNative::Load(const res::Toolbar& toolbar, const QImage& images) {
+bool ToolBarNative::Load(std::span<const std::uint8_t> bitmap, int imageWidth, int imageHeight,
+                         std::span<const native::ToolButton> buttons, bool flat, bool showTips,
+                         bool showPrompts) {
+    QImage images;
+    if (!images.loadFromData(bitmap.data(), static_cast<int>(bitmap.size()), "BMP"))
+        return false;
     for (Item& item : m_items) {
         delete item.button;
         delete item.separator;
     }
     m_items.clear();
     const QImage mapped = MapToSystemColours(images);
-    m_buttonSize = QSize(toolbar.imageWidth + kButtonExtra, toolbar.imageHeight + kButtonExtra);
-    const UINT barStyle = BarStyleOf(Owner());
+    m_buttonSize = QSize(imageWidth + kButtonExtra, imageHeight + kButtonExtra);
     int image = 0;
-    for (const std::uint16_t id : toolbar.items) {
+    for (const native::ToolButton& one : buttons) {
+        const UINT id = one.id;
         Item item;
         item.id = id;
         if (id == ID_SEPARATOR) {
@@ -127,32 +155,24 @@ bool ToolBarNative::Load(const res::Toolbar& toolbar, const QImage& images) {
         }
         auto* button = new QToolButton(m_client);
         auto* action = new QAction(button);
-        const QImage picture =
-            mapped.copy(image * toolbar.imageWidth, 0, toolbar.imageWidth, toolbar.imageHeight);
+        const QImage picture = mapped.copy(image * imageWidth, 0, imageWidth, imageHeight);
         ++image;
         action->setIcon(QIcon(QPixmap::fromImage(picture)));
         action->setData(id);
-        // An empty text leaves no tooltip where the command's string has none.
-        const std::optional<std::string_view> text = LayerString(id);
-        QString tip;
-        QString prompt;
-        if (text) {
-            prompt = ToQString(PromptOf(*text));
-            if (const auto t = ToolTipOf(*text))
-                tip = CutToCharacters(ToQString(*t), 79);
-        }
-        if (barStyle & CBRS_TOOLTIPS)
+        const QString tip = ToQString(one.tooltip);
+        const QString prompt = ToQString(one.prompt);
+        if (showTips)
             action->setToolTip(tip);
-        if (barStyle & CBRS_FLYBY)
+        if (showPrompts)
             action->setStatusTip(prompt);
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setIconSize(QSize(toolbar.imageWidth, toolbar.imageHeight));
-        button->setAutoRaise(m_flat);
+        button->setIconSize(QSize(imageWidth, imageHeight));
+        button->setAutoRaise(flat);
         button->setFocusPolicy(Qt::NoFocus);
         button->setAccessibleName(tip.isEmpty() ? prompt : tip);
         button->setAccessibleDescription(prompt);
-        if (!(barStyle & CBRS_TOOLTIPS))
+        if (!showTips)
             button->setToolTip({});
         // Queued: the command may destroy the frame, and this button with it.
         QObject::connect(
@@ -191,16 +211,26 @@ void ToolBarNative::Layout(Qt::Orientation orientation) {
                                                              : QSize(m_buttonSize.width(), pos));
 }
 
-UINT ToolBarNative::ItemId(int index) const {
-    return index >= 0 && index < Count() ? m_items[static_cast<std::size_t>(index)].id : 0;
-}
-
-CRect ToolBarNative::ItemRect(int index) const {
-    if (index < 0 || index >= Count())
+native::Rect ToolBarNative::ItemRect(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
         return {};
     const Item& item = m_items[static_cast<std::size_t>(index)];
     const QRect r = item.button ? item.button->geometry() : item.separator->geometry();
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void ToolBarNative::SetButtonState(int index, const native::CommandState& state) {
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return;
+    const Item& item = m_items[static_cast<std::size_t>(index)];
+    if (!item.button)
+        return;
+    QAction* action = item.button->defaultAction();
+    action->setEnabled(state.enabled);
+    if (state.checkSet) {
+        action->setCheckable(true);
+        action->setChecked(state.checked);
+    }
 }
 
 QToolButton* ToolBarNative::Button(UINT nID) const {
@@ -211,16 +241,11 @@ QToolButton* ToolBarNative::Button(UINT nID) const {
 }
 
 void ToolBarNative::UpdateButtons(CWnd& target) {
-    for (const Item& item : m_items) {
-        if (!item.button)
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (!m_items[i].button)
             continue;
-        const CommandUIState state = QueryCommandUI(target, item.id);
-        QAction* action = item.button->defaultAction();
-        action->setEnabled(state.enabled);
-        if (state.checkSet) {
-            action->setCheckable(true);
-            action->setChecked(state.check != 0);
-        }
+        const CommandUIState state = QueryCommandUI(target, m_items[i].id);
+        SetButtonState(static_cast<int>(i), {state.enabled, state.checkSet, state.check != 0});
     }
 }
 

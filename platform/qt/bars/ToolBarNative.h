@@ -2,7 +2,9 @@
 // The toolbar's native side on a QToolBar: buttons and separators at the Windows fixed sizes,
 // laid end to end, over a client area where child windows (the count labels) keep their places.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <QImage>
@@ -10,7 +12,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "platform/ResourceTables.h"
 #include "platform/qt/bars/BarNative.h"
 
 namespace platform::qt {
@@ -27,12 +28,15 @@ public:
     void Dock(UINT alignment) override;
     bool IsFloating() const override;
 
-    void SetFlat(bool flat) { m_flat = flat; }
-    // Buttons and separators laid end to end from the left of the client area.
-    bool Load(const res::Toolbar& toolbar, const QImage& images);
-    int Count() const { return static_cast<int>(m_items.size()); }
-    UINT ItemId(int index) const;
-    CRect ItemRect(int index) const;
+    native::Window& Seam() override;
+
+    // Buttons and separators laid end to end from the left of the client area
+    // (native::ToolBarWindow::Load).
+    bool Load(std::span<const std::uint8_t> bitmap, int imageWidth, int imageHeight,
+              std::span<const native::ToolButton> buttons, bool flat, bool showTips,
+              bool showPrompts);
+    native::Rect ItemRect(int index) const;
+    void SetButtonState(int index, const native::CommandState& state);
     QToolButton* Button(UINT nID) const;
     void UpdateButtons(CWnd& target);
 
@@ -52,7 +56,7 @@ private:
     QWidget* m_client = nullptr;
     std::vector<Item> m_items;
     QSize m_buttonSize;
-    bool m_flat = false;
+    std::unique_ptr<native::ToolBarWindow> m_seam;
 };
 
 std::unique_ptr<NativeWindow> CreateToolBarWindow(CWnd& owner, const CREATESTRUCT& cs,

@@ -38,57 +38,6 @@ CDialogBar* DialogBarOf(CWnd* wnd) {
     return nullptr;
 }
 
-// The direct child of bar that wnd is or lies in.
-CWnd* ChildOf(CDialogBar& bar, CWnd* wnd) {
-    while (wnd && wnd->GetParent() != &bar)
-        wnd = wnd->GetParent();
-    return wnd;
-}
-
-// The dialog keys of a dialog bar, as the Windows dialog manager handles them.
-bool HandleDialogKey(CDialogBar& bar, CWnd* target, const QKeyEvent& e) {
-    const auto mods = e.modifiers() & ~Qt::KeypadModifier;
-    if ((e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab) &&
-        !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-        std::vector<CWnd*> stops;
-        for (CWnd* child : bar.Native()->Children())
-            if ((child->GetStyle() & WS_TABSTOP) && child->IsWindowVisible() &&
-                child->Native()->Widget()->isEnabled())
-                stops.push_back(child);
-        if (stops.empty())
-            return true;
-        const bool back = e.key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
-        const auto at = std::find(stops.begin(), stops.end(), ChildOf(bar, target));
-        std::size_t next = 0;
-        if (at != stops.end()) {
-            const std::size_t i = static_cast<std::size_t>(at - stops.begin());
-            next = back ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
-        } else if (back) {
-            next = stops.size() - 1;
-        }
-        stops[next]->Native()->Widget()->setFocus(back ? Qt::BacktabFocusReason
-                                                       : Qt::TabFocusReason);
-        return true;
-    }
-    UINT id = 0;
-    if ((e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
-        // The default push button's command; IDOK when there is none.
-        id = IDOK;
-        for (CWnd* child : bar.Native()->Children())
-            if (dynamic_cast<CButton*>(child) &&
-                (child->GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-                id = child->GetDlgCtrlID();
-    } else if (e.key() == Qt::Key_Escape && mods == Qt::NoModifier) {
-        id = IDCANCEL;
-    } else {
-        return false;
-    }
-    CWnd* button = bar.GetDlgItem(static_cast<int>(id));
-    bar.SendMessage(WM_COMMAND, MakeWParam(id, BN_CLICKED),
-                    reinterpret_cast<LPARAM>(button ? button->GetSafeHwnd() : nullptr));
-    return true;
-}
-
 // WM_KEYDOWN and its WM_CHARs, or WM_KEYUP, to target, with the Qt event at hand for the
 // default handling. repeat: the press repeats a held key, or the release is one between repeats.
 void Dispatch(CWnd& target, QKeyEvent& e, QObject* receiver, bool repeat) {
@@ -158,13 +107,18 @@ public:
             return false;
         // Modal dialogs keep Qt's own keyboard handling (Tab, Enter, Esc).
         auto* frame = dynamic_cast<CFrameWnd*>(TopLevelOf(target));
-        FrameNative* frameNative = FrameNativeOf(frame);
-        if (!frame || !frameNative)
+        if (!frame || !FrameNativeOf(frame))
             return false;
 
         auto& e = *static_cast<QKeyEvent*>(event);
         const UINT vk = VirtualKeyFromQt(e.key(), e.modifiers());
-        const std::optional<UINT> command = frameNative->FindAccelerator(vk, e.modifiers());
+        const Qt::KeyboardModifiers held = e.modifiers();
+        // Shift+Tab may come as Backtab alone.
+        const native::Modifiers modifiers{
+            (held & Qt::ShiftModifier) != 0 || e.key() == Qt::Key_Backtab,
+            (held & Qt::ControlModifier) != 0, (held & Qt::AltModifier) != 0,
+            (held & Qt::MetaModifier) != 0};
+        const std::optional<UINT> command = frame->FindAccelerator(vk, modifiers);
         if (type == QEvent::ShortcutOverride) {
             // No Qt shortcut acts behind the messages; Alt keys that are no accelerator stay
             // the menu bar's mnemonics.
@@ -182,7 +136,8 @@ public:
                 ExecuteCommand(*frame, *command);
                 return Consumed(e);
             }
-            if (CDialogBar* bar = DialogBarOf(target); bar && HandleDialogKey(*bar, target, e))
+            if (CDialogBar* bar = DialogBarOf(target);
+                bar && bar->HandleDialogKey(target, native::KeyStroke{vk, modifiers}))
                 return Consumed(e);
         }
         Dispatch(*target, e, watched, repeat);

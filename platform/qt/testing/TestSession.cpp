@@ -37,6 +37,7 @@
 #include "platform/qt/controls/StaticNative.h"
 #include "platform/qt/input/Keys.h"
 #include "platform/qt/window/QtText.h"
+#include "platform/text/Cp932.h"
 
 using namespace platform::qt;
 
@@ -56,9 +57,6 @@ void EnsureApplication() {
 
 std::string Utf8(const QString& text) {
     return text.toUtf8().toStdString();
-}
-std::string Utf8FromBytes(std::string_view bytes) {
-    return Utf8(ToQString(bytes));
 }
 
 Qt::KeyboardModifiers QtModifiers(unsigned modifiers) {
@@ -224,11 +222,10 @@ BOOL TestSession::Start(std::vector<std::string> args) {
                                                                : m_printModule.string());
     app->LayerServices()->SetDesktopServicesFailure(m_impl->failDesktopServices);
     m_impl->started = true;
-    if (!app->InitInstance()) {
+    if (!app->StartInstance()) {
         Finish();
         return FALSE;
     }
-    app->LayerServices()->NoteRecoveryFiles();
     if (app->m_pMainWnd && app->m_pMainWnd->Native()) {
         QWidget* window = app->m_pMainWnd->Native()->Widget();
         QApplication::setActiveWindow(window);
@@ -527,7 +524,8 @@ std::string TestSession::WindowText(const CWnd& wnd) const {
         return Utf8(button->text());
     if (w->isWindow())
         return Utf8(w->windowTitle());
-    return Utf8FromBytes(wnd.GetWindowText().View());
+    const CString text = wnd.GetWindowText();
+    return cp932::ToUtf8(text.View()).value_or(std::string(text.View()));
 }
 
 std::string TestSession::StatusBarText(int nPane) const {

@@ -24,12 +24,14 @@ bool HasTransparency(const QImage& image) {
 } // namespace
 
 QIcon IconGroup(UINT nID) {
-    QIcon icon;
     const res::Image* group = FindResource(&res::ResourceSet::icons, nID);
-    if (!group)
-        return icon;
-    QByteArray data(reinterpret_cast<const char*>(group->data.data()),
-                    static_cast<qsizetype>(group->data.size()));
+    return group ? IconFromGroup(group->data) : QIcon();
+}
+
+QIcon IconFromGroup(std::span<const std::uint8_t> group) {
+    QIcon icon;
+    QByteArray data(reinterpret_cast<const char*>(group.data()),
+                    static_cast<qsizetype>(group.size()));
     QBuffer buffer(&data);
     QImageReader reader(&buffer, "ICO");
     // One image per size, the deepest that keeps its transparency: Qt's reader drops the

@@ -7,6 +7,7 @@
 
 #include "platform/qt/input/Keys.h"
 #include "platform/qt/window/Mailbox.h"
+#include "platform/qt/window/WindowSeam.h"
 
 namespace platform::qt {
 
@@ -14,6 +15,12 @@ NativeWindow::NativeWindow(CWnd& owner) : m_owner(owner) {}
 
 NativeWindow::~NativeWindow() {
     SetParent(nullptr);
+}
+
+native::Window& NativeWindow::Seam() {
+    if (!m_seam)
+        m_seam = std::make_unique<WindowSeam<native::Window>>(*this);
+    return *m_seam;
 }
 
 Mailbox& NativeWindow::Mailbox() {

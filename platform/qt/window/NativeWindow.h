@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "platform/Wnd.h"
+#include "platform/native/Window.h"
 
 class QKeyEvent;
 
@@ -31,6 +32,9 @@ public:
     NativeWindow& operator=(const NativeWindow&) = delete;
 
     CWnd& Owner() const { return m_owner; }
+    // The window as the seam has it; a kind of window with more to it (a frame, a bar) gives
+    // its own interface of the seam.
+    virtual native::Window& Seam();
     virtual QWidget* Widget() const = 0;
     // Where the widgets of child windows go, and what their positions are relative to.
     virtual QWidget* ChildParent() const { return Widget(); }
@@ -94,6 +98,7 @@ private:
     CWnd* m_parent = nullptr;
     std::vector<CWnd*> m_children;
     std::unique_ptr<platform::qt::Mailbox> m_mailbox;
+    std::unique_ptr<native::Window> m_seam;
     bool m_destroying = false;
 };
 

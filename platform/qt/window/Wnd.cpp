@@ -29,6 +29,10 @@ void CWnd::AttachNative(std::unique_ptr<NativeWindow> native) {
                                         QVariant::fromValue(reinterpret_cast<quintptr>(this)));
 }
 
+platform::native::Window* CWnd::Seam() const {
+    return m_native ? &m_native->Seam() : nullptr;
+}
+
 BOOL CWnd::CreateEx(UINT dwExStyle, std::string_view className, std::string_view windowName,
                     UINT dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID,
                     LPARAM lpCreateParams) {
@@ -135,6 +139,11 @@ CWnd* CWnd::GetDlgItem(int nID) const {
     return nullptr;
 }
 
+const std::vector<CWnd*>& CWnd::GetChildren() const {
+    static const std::vector<CWnd*> none;
+    return m_native ? m_native->Children() : none;
+}
+
 UINT CWnd::GetStyle() const {
     if (!m_native)
         return 0;
@@ -180,13 +189,9 @@ void CWnd::SetFocus() {
 void CWnd::GetWindowRect(CRect* rect) const {
     if (!rect)
         return;
-    *rect = CRect();
-    if (!m_native)
-        return;
-    const QWidget* w = m_native->Widget();
-    const QRect r =
-        w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    *rect = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    const platform::native::Rect r =
+        m_native ? m_native->Seam().ScreenRect() : platform::native::Rect{};
+    *rect = CRect(r.left, r.top, r.right, r.bottom);
 }
 
 void CWnd::DragAcceptFiles(BOOL bAccept) {

@@ -1,27 +1,53 @@
-// The frame window: its resources, its client view, docking of its bars, routing and the title.
+// The frame window: its resources, its client view, docking of its bars, routing, the keys of its
+// accelerators and the title. The native frame only shows what it is given.
 
 #include "platform/FrameWnd.h"
 
+#include "platform/CommandStrings.h"
 #include "platform/DocTemplate.h"
 #include "platform/Document.h"
+#include "platform/RunningResources.h"
 #include "platform/View.h"
 #include "platform/WinApp.h"
+#include "platform/WindowClasses.h"
 #include "platform/file/TextFile.h"
-#include "platform/qt/bars/BarNative.h"
-#include "platform/qt/bars/FrameNative.h"
-#include "platform/qt/bars/StatusBarNative.h"
-#include "platform/qt/window/Icons.h"
-#include "platform/qt/window/QtText.h"
-#include "platform/qt/window/RunningResources.h"
-#include "platform/qt/window/WindowClasses.h"
+#include "platform/native/Bars.h"
 
-using namespace platform::qt;
+namespace native = platform::native;
+
+namespace {
+
+// A menu of the resources as the native frame shows it, each command with its prompt.
+std::vector<native::MenuItem> MenuItemsOf(std::span<const res::MenuItem> items) {
+    std::vector<native::MenuItem> made;
+    made.reserve(items.size());
+    for (const res::MenuItem& item : items) {
+        native::MenuItem& m = made.emplace_back();
+        m.text = std::string(item.text);
+        if (item.flags & res::MF_POPUP) {
+            m.type = native::MenuItem::Type::Popup;
+            m.items = MenuItemsOf(item.popup);
+        } else if (item.flags & res::MF_SEPARATOR) {
+            m.type = native::MenuItem::Type::Separator;
+        } else {
+            m.id = item.id;
+            m.grayed = (item.flags & res::MF_GRAYED) != 0;
+            m.recentFiles = item.id == ID_FILE_MRU_FIRST;
+            if (const auto prompt = platform::AppString(item.id))
+                m.prompt = std::string(platform::PromptOf(*prompt));
+        }
+    }
+    return made;
+}
+
+} // namespace
 
 struct CFrameWnd::Impl {
     CView* activeView = nullptr;
     std::unique_ptr<CWnd> view; // the view OnCreateClient made
     UINT dockSites = 0;
     CDocTemplate* docTemplate = nullptr;
+    std::span<const res::Accel> accelerators;
 };
 
 CFrameWnd::CFrameWnd() : m_impl(std::make_unique<Impl>()) {}
@@ -47,27 +73,27 @@ const MessageMap* CFrameWnd::GetThisMessageMap() {
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, UINT dwDefaultStyle, CWnd* pParentWnd,
                           CCreateContext* pContext) {
     m_nIDResource = nIDResource;
-    if (const auto text = LayerString(nIDResource))
+    if (const auto text = platform::AppString(nIDResource))
         m_strTitle = CString(res::FieldOf(*text, 0));
-    if (!CreateEx(0, kFrameClass, m_strTitle.View(), dwDefaultStyle, CRect(), pParentWnd, 0,
-                  reinterpret_cast<LPARAM>(pContext)))
+    if (!CreateEx(0, platform::kFrameClass, m_strTitle.View(), dwDefaultStyle, CRect(), pParentWnd,
+                  0, reinterpret_cast<LPARAM>(pContext)))
         return FALSE;
-    FrameNative* native = FrameNativeOf(this);
+    auto* native = platform::SeamOf<native::FrameWindow>(this);
     if (!native)
         return FALSE;
-    if (const res::Menu* menu = FindResource(&res::ResourceSet::menus, nIDResource))
-        native->BuildMenu(*menu);
-    if (const res::AccelTable* table = FindResource(&res::ResourceSet::accelerators, nIDResource))
-        native->SetAccelerators(table->entries);
-    const QIcon icon = IconGroup(nIDResource);
-    if (!icon.isNull())
-        native->Window()->setWindowIcon(icon);
+    if (const res::Menu* menu = platform::FindResource(&res::ResourceSet::menus, nIDResource))
+        native->SetMenu(MenuItemsOf(menu->items));
+    if (const res::AccelTable* table =
+            platform::FindResource(&res::ResourceSet::accelerators, nIDResource))
+        m_impl->accelerators = table->entries;
+    if (const res::Image* icon = platform::FindResource(&res::ResourceSet::icons, nIDResource))
+        native->SetIcon(icon->data);
     return TRUE;
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
     if (cs.lpszClass.IsEmpty())
-        cs.lpszClass = CString(kFrameClass);
+        cs.lpszClass = CString(platform::kFrameClass);
     return TRUE;
 }
 
@@ -97,8 +123,8 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
         m_impl->view.reset();
         return FALSE;
     }
-    if (FrameNative* native = FrameNativeOf(this))
-        native->SetClient(wnd->Native()->Widget());
+    if (auto* native = platform::SeamOf<native::FrameWindow>(this); native && wnd->Seam())
+        native->SetClient(*wnd->Seam());
     if (auto* view = dynamic_cast<CView*>(wnd)) {
         if (pContext->m_pCurrentDoc && !view->GetDocument())
             view->JoinDocument(pContext->m_pCurrentDoc);
@@ -137,12 +163,6 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI) {
     return FALSE;
 }
 
-void CFrameWnd::SetMessageText(std::string_view text) {
-    if (FrameNative* native = FrameNativeOf(this))
-        if (StatusBarNative* bar = native->StatusBar())
-            bar->ShowMessage(ToQString(text));
-}
-
 CView* CFrameWnd::GetActiveView() const {
     return m_impl->activeView;
 }
@@ -162,7 +182,7 @@ void CFrameWnd::EnableDocking(UINT dwDockStyle) {
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, const CRect*) {
     if (!pBar || !pBar->GetSafeHwnd())
         return;
-    auto* native = NativeOf<BarNative>(pBar);
+    auto* native = platform::SeamOf<native::BarWindow>(pBar);
     if (!native)
         return;
     const UINT allowed = pBar->m_dwDockStyle & m_impl->dockSites;
@@ -201,27 +221,35 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL) {
 }
 
 CControlBar* CFrameWnd::GetControlBar(UINT nID) const {
-    if (!Native())
-        return nullptr;
-    for (CWnd* child : Native()->Children())
-        if (auto* bar = dynamic_cast<CControlBar*>(child); bar && bar->GetDlgCtrlID() == nID)
-            return bar;
-    return nullptr;
+    return dynamic_cast<CControlBar*>(GetDlgItem(static_cast<int>(nID)));
+}
+
+std::optional<UINT> CFrameWnd::FindAccelerator(UINT vk, const native::Modifiers& modifiers) const {
+    if (modifiers.meta)
+        return std::nullopt;
+    for (const res::Accel& a : m_impl->accelerators) {
+        if (!(a.fVirt & res::FVIRTKEY))
+            continue;
+        if (a.key == vk && modifiers.shift == ((a.fVirt & res::FSHIFT) != 0) &&
+            modifiers.ctrl == ((a.fVirt & res::FCONTROL) != 0) &&
+            modifiers.alt == ((a.fVirt & res::FALT) != 0))
+            return a.cmd;
+    }
+    return std::nullopt;
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
     if (bAddToTitle && (GetStyle() & FWS_ADDTOTITLE)) {
         if (CDocument* doc = GetActiveDocument()) {
             const CString title = doc->GetTitle() + " - " + m_strTitle.View();
-            FrameNative* native = FrameNativeOf(this);
+            auto* native = platform::SeamOf<native::FrameWindow>(this);
             if (!native || doc->GetPathName().empty()) {
                 SetWindowText(title.View());
                 return;
             }
             // A file's name as the file system has it, which code page 932 may not hold.
-            const std::string_view name = textfile::FileNameOf(doc->GetPathName());
-            native->SetTitle(title,
-                             FromPath(name) + ToQString(" - ") + ToQString(m_strTitle.View()));
+            native->SetTitleWithFile(title.View(), textfile::FileNameOf(doc->GetPathName()),
+                                     std::string(" - ") + std::string(m_strTitle.View()));
             return;
         }
     }
@@ -229,14 +257,8 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
 }
 
 void CFrameWnd::ActivateFrame() {
-    if (FrameNative* native = FrameNativeOf(this)) {
-        QMainWindow* window = native->Window();
-        if (window->isMinimized())
-            window->showNormal();
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
+    if (auto* native = platform::SeamOf<native::FrameWindow>(this))
+        native->Activate();
 }
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {

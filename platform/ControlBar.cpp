@@ -1,17 +1,15 @@
 #include "platform/ControlBar.h"
 
-#include "platform/qt/bars/BarNative.h"
-
-using namespace platform::qt;
+#include "platform/native/Bars.h"
 
 void CControlBar::EnableDocking(UINT dwDockStyle) {
     m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY;
-    if (auto* native = NativeOf<BarNative>(this))
+    if (auto* native = platform::SeamOf<platform::native::BarWindow>(this))
         native->SetDockable(m_dwDockStyle);
 }
 
 BOOL CControlBar::IsFloating() const {
-    auto* native = NativeOf<BarNative>(this);
+    auto* native = platform::SeamOf<platform::native::BarWindow>(this);
     return native && native->IsFloating() ? TRUE : FALSE;
 }
 

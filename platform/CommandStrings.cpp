@@ -1,11 +1,9 @@
-#include "platform/qt/window/RunningResources.h"
+#include "platform/CommandStrings.h"
 
-#include <QList>
-
-#include "platform/WinApp.h"
+#include "platform/ResourceTables.h"
 #include "platform/text/Cp932.h"
 
-namespace platform::qt {
+namespace platform {
 
 std::string_view PromptOf(std::string_view commandString) {
     std::string_view prompt = commandString.substr(0, commandString.find('\n'));
@@ -31,21 +29,4 @@ std::optional<std::string_view> ToolTipOf(std::string_view commandString) {
     return res::FieldOf(commandString, 1);
 }
 
-QString CutToCharacters(const QString& text, int maxChars) {
-    const QList<uint> chars = text.toUcs4();
-    if (chars.size() <= maxChars)
-        return text;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), maxChars);
-}
-
-const res::ResourceSet* RunningResources() {
-    CWinApp* app = AfxGetApp();
-    return app && app->HasResources() ? &app->Resources() : nullptr;
-}
-
-std::optional<std::string_view> LayerString(UINT nID) {
-    CWinApp* app = AfxGetApp();
-    return app ? app->LoadString(nID) : std::nullopt;
-}
-
-} // namespace platform::qt
+} // namespace platform

@@ -43,6 +43,12 @@ mkdir -p "$(dirname "$prefix")"
     fi
     if [ -n "$fresh" ]; then
         detached wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
+        # The desktop that wineboot started has no graphics driver (it looked for X11): the
+        # session starts again, now with the null driver.
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+        detached wineserver -p$persist || true
+        LC_ALL=ja_JP.UTF-8 detached wine wineboot
         touch "$prefix/.ranvel-ready"
     fi
 ) 9>"$prefix.lock"

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The headers that stand beside <windows.h> (see ARCHITECTURE.md, Windows names: the seam of
-# platform/native/, the file module's TextFile.h, the codec's Cp932.h) compile with it in either
+# platform/native/, the file module's TextFile.h, the codec's Cp932.h, the page layout's
+# PrintLayout.h) compile with it in either
 # order, and none of their names is a macro of the system's, which would rename it in a Windows
 # source and not in the portable ones.
 #   seam_beside_windows.sh SOURCE_DIR COMPILER
@@ -8,7 +9,7 @@ set -euo pipefail
 source_dir=$1
 compiler=$2
 cd "$source_dir"
-headers=(platform/native/*.h platform/file/TextFile.h platform/text/Cp932.h)
+headers=(platform/native/*.h platform/file/TextFile.h platform/text/Cp932.h platform/PrintLayout.h)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '#include "%s"\n' "${headers[@]}" >"$work/before.cpp"

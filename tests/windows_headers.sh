@@ -3,6 +3,7 @@
 # that includes <windows.h>, and every header it includes of our own, includes nothing of the
 # layer or the application: only the standard library, the system's headers, headers of plain
 # types (in platform/win32/, beside it, or the tests' helpers), the codec and its text units,
+# the page layout (PrintLayout.h, which the Windows printing tests hold the pages against),
 # and the interfaces of the layer that the Windows realisation implements beside the system: the
 # file module's TextFile.h and the seam of native operations (platform/native/), which name
 # nothing that <windows.h> defines (seam_beside_windows.sh holds them to that).
@@ -21,7 +22,7 @@ while [ ${#queue[@]} -gt 0 ]; do
     seen[$file]=1
     while read -r header; do
         case "$header" in
-        platform/text/Cp932.h | platform/text/TextUnits.h) ;;
+        platform/text/Cp932.h | platform/text/TextUnits.h | platform/PrintLayout.h) ;;
         platform/file/TextFile.h | platform/native/* | platform/win32/* | tests/*)
             queue+=("$header") # checked in turn
             ;;

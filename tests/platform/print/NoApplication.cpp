@@ -1,0 +1,13 @@
+// The Windows printing tests run the layer's preview model without an application: there is none
+// to ask for strings, so the texts are the layer's own.
+
+#include "platform/LayerStrings.h"
+#include "platform/WinApp.h"
+
+CWinApp* AfxGetApp() {
+    return nullptr;
+}
+
+CString AfxLoadString(UINT nID, std::string_view fallback) {
+    return CString(platform::LayerString(nID).value_or(fallback));
+}

@@ -1,12 +1,14 @@
 // Dialogs on Win32: a dialog template's font and its base units, the controls' tab order, a
 // modal dialog's window with its own loop (IsDialogMessage gives its keys), and the system's
-// own modal dialogs: MessageBox and the common file dialogs.
+// own modal dialogs: MessageBox and the common file dialogs; the print dialogs, the progress box
+// and the preview are printing's (print/PrintDialogs.h), handed their owner.
 
 #include <windows.h>
 
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +16,8 @@
 #include "platform/native/Desktop.h"
 #include "platform/native/Dialogs.h"
 #include "platform/win32/NativeWindow.h"
-#include "platform/win32/PrintDialogs.h"
 #include "platform/win32/Utf16.h"
+#include "platform/win32/print/PrintDialogs.h"
 
 namespace win32 {
 
@@ -153,18 +155,19 @@ public:
         return Utf8(file);
     }
 
-    bool ChoosePrinter(platn::Printer& printer, bool setup, const platn::PrintSetupTexts& texts,
+    // The system's print dialogs have their own texts.
+    bool ChoosePrinter(platn::Printer& printer, bool setup, const platn::PrintSetupTexts&,
                        platn::Window* over) override {
-        return win32::ChoosePrinter(printer, setup, texts, Over(over));
+        return win32::ChoosePrinter(printer, setup, Owner(over));
     }
     bool ShowProgress(std::string_view caption, std::string_view label, int done, int total,
                       platn::Window* over) override {
-        return win32::ShowPrintProgress(caption, label, done, total, Over(over));
+        return m_progress.Show(caption, label, done, total, Owner(over));
     }
-    void CloseProgress() override { win32::ClosePrintProgress(); }
+    void CloseProgress() override { m_progress.Close(); }
     bool RunPreview(platn::PreviewModel& model, platn::PrintDevice& device,
                     const std::function<void(int)>& drawPage, platn::Window* over) override {
-        return win32::RunPrintPreview(model, device, drawPage, Over(over));
+        return win32::RunPreview(model, device, drawPage, Owner(over));
     }
 
 private:
@@ -172,6 +175,11 @@ private:
         NativeBase* base = over ? BaseOf(over) : nullptr;
         return base ? base->Handle() : GetActiveWindow();
     }
+    static std::uintptr_t Owner(platn::Window* over) {
+        return reinterpret_cast<std::uintptr_t>(Over(over));
+    }
+
+    ProgressBox m_progress;
 };
 
 } // namespace

@@ -732,6 +732,33 @@ TEST_F(NativeSeamTest, AModalDialogRunsUntilItEndsAndGivesItsOwnerBack) {
     EXPECT_EQ(owner.Messages(WM_COMMAND)[0].wParam, static_cast<std::uintptr_t>(IDCANCEL));
 }
 
+TEST_F(NativeSeamTest, ThePrintingProgressBoxIsOneBoxOverTheWindowItIsShownOver) {
+    const auto dialogs = platn::MakeDialogs();
+    ASSERT_TRUE(dialogs->ShowProgress("Printing", "a.txt", 0, 3, frame.get()));
+    // The box is printing's own, owned by the frame, which takes no input meanwhile.
+    HWND box = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            if (GetDlgItem(window, IDCANCEL) && GetWindow(window, GW_OWNER))
+                *reinterpret_cast<HWND*>(found) = window;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&box));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), Hwnd(*frame));
+    EXPECT_FALSE(IsWindowEnabled(Hwnd(*frame)));
+
+    // Cancel is heard by the next page's call: the same box all along the job.
+    PostMessageW(GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_FALSE(dialogs->ShowProgress("Printing", "a.txt", 1, 3, frame.get()));
+    dialogs->CloseProgress();
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_TRUE(IsWindowEnabled(Hwnd(*frame)));
+    EXPECT_TRUE(dialogs->ShowProgress("Printing", "b.txt", 0, 1, frame.get()));
+    dialogs->CloseProgress();
+}
+
 TEST_F(NativeSeamTest, TheClipboardHoldsUnicodeText) {
     platn::SetClipboardText(u"あ\r\n\U0001F600");
     EXPECT_EQ(platn::ClipboardText(), std::u16string(u"あ\r\n\U0001F600"));

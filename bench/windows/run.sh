@@ -8,7 +8,8 @@
 #   beside it for ranvel.exe where the build has one (RANVEL_TITLE names its window's title,
 #   window_probe's way; any that holds カウンテラ unless it does),
 #   with the ratio;
-# - a keystroke into a 1 MB Japanese text in a bare EDIT (edit_keys.exe): medians of KEYSTROKES.
+# - a keystroke into a 1 MB Japanese text in a bare EDIT (edit_keys.exe), and through the Win32
+#   realisation's edit window (seam_keys.exe): medians of KEYSTROKES.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$source_dir/build-windows}" && pwd)
@@ -60,3 +61,4 @@ if [ -f "$build/ranvel.exe" ]; then
 fi
 
 wine_cmd "$build/bench/edit_keys.exe" "$keystrokes" | tr -d '\r' | sed 's/^/edit_keys /'
+wine_cmd "$build/bench/seam_keys.exe" "$keystrokes" | tr -d '\r' | sed 's/^/seam_keys /'

@@ -13,6 +13,17 @@
 // keep each other's values). The keys a read creates are kept in memory and written with the
 // next write, or by Flush at the end of the run: a start does not write the file at all.
 
+#ifdef _WIN32
+// On Windows the profile is the per-user registry itself, with the same operations and rules.
+#include "platform/profile/RegistryProfile.h"
+
+class AppProfile : public RegistryProfile {
+public:
+    // The program's folder names no file here: the registry is the store.
+    explicit AppProfile(std::string_view appName = {}, std::string_view = {})
+        : RegistryProfile(appName) {}
+};
+#else
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -94,3 +105,4 @@ private:
     // Sections whose keys reads found missing, to be created by the next write.
     std::vector<std::string> m_missing;
 };
+#endif

@@ -118,6 +118,16 @@ bool RegistryProfile::DeleteProfileValue(std::string_view section, std::string_v
         .DeleteValue(cp932::DecodeAnsi(entry));
 }
 
+bool RegistryProfile::WriteProfileStrings(std::string_view section,
+                                          std::span<const Entry> entries) {
+    bool all = true;
+    for (const Entry& entry : entries)
+        all = (entry.text ? WriteProfileString(section, entry.name, *entry.text)
+                          : DeleteProfileValue(section, entry.name)) &&
+              all;
+    return all;
+}
+
 bool RegistryProfile::Unregister() {
     if (m_registryKey.empty() || m_appName.empty())
         return false;

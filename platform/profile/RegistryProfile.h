@@ -14,6 +14,8 @@
 // reads as its bytes in code page 932, and counts by them where an integer is read from it.
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,7 +40,16 @@ public:
                             std::string_view text);
     // True when the value is gone, also when there was none.
     bool DeleteProfileValue(std::string_view section, std::string_view entry);
+    // A value's name, and its text (REG_SZ) or none to delete it; each written as it comes (the
+    // registry has no change of several values at once). True when every one was.
+    struct Entry {
+        std::string name;
+        std::optional<std::string> text;
+    };
+    bool WriteProfileStrings(std::string_view section, std::span<const Entry> entries);
     bool Unregister();
+    // Every write is in the registry at once: nothing is left to write at the end of a run.
+    bool Flush() { return true; }
 
 private:
     std::string m_appName;

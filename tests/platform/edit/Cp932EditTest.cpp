@@ -16,6 +16,7 @@
 
 #include "platform/text/Cp932.h"
 #include "platform/win32/Cp932Edit.h"
+#include "tests/support/WindowStation.h"
 
 namespace {
 
@@ -69,19 +70,7 @@ public:
     std::function<void()> destroyOnChar;
 };
 
-// The clipboard belongs to the window station: each test program has its own, so that the tests
-// that run at the same time do not share one.
-bool UseOwnWindowStation() {
-    static const bool own = [] {
-        const std::wstring name = L"ranvel-test-" + std::to_wstring(GetCurrentProcessId());
-        const HWINSTA station = CreateWindowStationW(name.c_str(), 0, WINSTA_ALL_ACCESS, nullptr);
-        if (!station || !SetProcessWindowStation(station))
-            return false;
-        const HDESK desktop = CreateDesktopW(L"Default", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-        return desktop && SetThreadDesktop(desktop);
-    }();
-    return own;
-}
+using testing_support::UseOwnWindowStation;
 
 class Cp932EditTest : public ::testing::Test {
 public:

@@ -20,7 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/native/Desktop.h"
+#include "platform/native/Dialogs.h"
+#include "platform/native/Window.h"
 #include "platform/text/Cp932.h"
+#include "platform/win32/NativeWindow.h"
 #include "platform/win32/print/GdiPrint.h"
 #include "platform/win32/print/PrintDialogs.h"
 #include "tests/platform/print/GdiPrintFixture.h"
@@ -310,6 +314,65 @@ TEST_F(GdiQueue, ThePrintDialogsChoiceReachesThePrinter) {
     });
     EXPECT_FALSE(win32::ChoosePrinter(*printer, false, 0));
     EXPECT_EQ(printer->ChosenPages(), std::make_pair(2u, 4u));
+}
+
+// A window of the seam that asks for nothing.
+class QuietOwner final : public platform::native::WindowOwner,
+                         public platform::native::Application {
+public:
+    std::intptr_t Send(std::uint32_t, std::uintptr_t, std::intptr_t) override { return 0; }
+    void Post(std::uint32_t, std::uintptr_t, std::intptr_t) override {}
+    void Notify(std::uint32_t) override {}
+    void Command(std::uint32_t) override {}
+    platform::native::CommandState QueryCommand(std::uint32_t) override { return {}; }
+    bool TakesKeys() override { return false; }
+    bool PreTranslateKey(const platform::native::KeyStroke&) override { return false; }
+    bool ClaimsShortcut(const platform::native::KeyStroke&) override { return false; }
+    platform::native::Colours ControlColours() override { return {}; }
+    std::vector<platform::native::ContextMenuItem> ContextMenu() override { return {}; }
+    void ContentsChanged() override {}
+    std::vector<RecentFile> RecentFiles() override { return {}; }
+    void Idle() override {}
+    void EndWithoutAsking() override {}
+    bool CommitSession(const std::function<bool()>&) override { return true; }
+    void EndForLostDisplay() override {}
+};
+
+TEST_F(GdiQueue, TheSeamsPrintDialogIsOverItsWindowAndItsChoiceComesBack) {
+    namespace platn = platform::native;
+    QuietOwner owner;
+    const auto session = platn::StartSession(owner);
+    platn::CreateParams params;
+    params.kind = platn::WindowKind::Frame;
+    params.style = WS_OVERLAPPEDWINDOW;
+    params.rect = {0, 0, 640, 480};
+    const auto frame = platn::MakeWindow(owner, params, nullptr);
+    ASSERT_NE(frame, nullptr);
+    frame->Show(true);
+    const HWND frameHwnd = win32::BaseOf(frame.get())->Handle();
+    const auto dialogs = platn::MakeDialogs();
+    const auto printer = MakeDefaultPrinter();
+
+    for (const bool take : {true, false}) {
+        SCOPED_TRACE(take);
+        static HWND over;
+        static bool taking;
+        over = nullptr;
+        taking = take;
+        OnDialog([](HWND dialog) {
+            over = GetWindow(dialog, GW_OWNER);
+            CheckRadioButton(dialog, 0x0420, 0x0422, kPagesRadio);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kPagesRadio, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, kPagesRadio)));
+            SetDlgItemInt(dialog, kFromPage, taking ? 2 : 3, FALSE);
+            SetDlgItemInt(dialog, kToPage, 4, FALSE);
+            PostMessageW(dialog, WM_COMMAND, taking ? IDOK : IDCANCEL, 0);
+        });
+        EXPECT_EQ(dialogs->ChoosePrinter(*printer, false, {}, frame.get()), take);
+        EXPECT_EQ(over, frameHwnd);
+        // Cancelled, the printer keeps the choice taken before.
+        EXPECT_EQ(printer->ChosenPages(), std::make_pair(2u, 4u));
+    }
 }
 
 TEST_F(GdiQueue, PrintSetupChoosesTheQueue) {

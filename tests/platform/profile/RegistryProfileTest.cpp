@@ -176,6 +176,15 @@ TEST_F(RegistryProfileTest, DeletedValueGivesTheDefaultAgain) {
     EXPECT_EQ(m_profile.GetProfileString("Recent File List", "File2", ""), CString("C:\\b.txt"));
 }
 
+TEST_F(RegistryProfileTest, AListOfStringsWritesSomeAndDeletesOthers) {
+    ASSERT_TRUE(m_profile.WriteProfileString("Recent File List", "File2", "C:\\old.txt"));
+    const RegistryProfile::Entry list[] = {{"File1", "C:\\\x95\xB6.txt"}, {"File2", std::nullopt}};
+    EXPECT_TRUE(m_profile.WriteProfileStrings("Recent File List", list));
+    EXPECT_EQ(m_profile.GetProfileString("Recent File List", "File1", ""),
+              CString("C:\\\x95\xB6.txt"));
+    EXPECT_EQ(m_profile.GetProfileString("Recent File List", "File2", "none"), CString("none"));
+}
+
 TEST_F(RegistryProfileTest, AReadLeavesTheEmptyKeysBehind) {
     EXPECT_EQ(m_profile.GetProfileInt("Setting", "LimitChar", 50), 50);
     const registry::Key setting = At(Setting());

@@ -1,5 +1,5 @@
-// The Windows printing tests run the layer's preview model without an application: there is none
-// to ask for strings, so the texts are the layer's own.
+// For the Windows programs that run the layer's pieces (the preview model among them) without an
+// application: there is none to ask for strings, so the texts are the layer's own.
 
 #include "platform/LayerStrings.h"
 #include "platform/WinApp.h"

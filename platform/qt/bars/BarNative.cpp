@@ -39,10 +39,8 @@ template <class Areas, class Area> Areas AreasOf(UINT alignments, Area Edge::*ar
 
 BarNative::~BarNative() = default;
 
-native::Window& BarNative::Seam() {
-    if (!m_barSeam)
-        m_barSeam = std::make_unique<BarSeam<native::BarWindow>>(*this);
-    return *m_barSeam;
+std::unique_ptr<native::Window> BarNative::MakeSeam() {
+    return std::make_unique<BarSeam<native::BarWindow>>(*this);
 }
 
 Qt::ToolBarArea ToolBarAreaOf(UINT alignment, Qt::ToolBarArea fallback) {

@@ -1,5 +1,6 @@
 #include "platform/DialogBar.h"
 
+#include "platform/WindowClasses.h"
 #include "platform/qt/bars/DialogBarNative.h"
 #include "platform/qt/window/RunningResources.h"
 #include "platform/qt/window/WindowClasses.h"
@@ -12,8 +13,8 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
         return FALSE;
     m_dwStyle = nStyle & CBRS_ALL;
     const UINT style = (dialog->style & ~(WS_POPUP | WS_CAPTION)) | WS_CHILD | WS_CLIPSIBLINGS;
-    if (!CWnd::CreateEx(dialog->exStyle, kDialogBarClass, dialog->caption, style | WS_VISIBLE,
-                        CRect(), pParentWnd, nID))
+    if (!CWnd::CreateEx(dialog->exStyle, platform::kDialogBarClass, dialog->caption,
+                        style | WS_VISIBLE, CRect(), pParentWnd, nID))
         return FALSE;
     auto* native = NativeOf<DialogBarNative>(this);
     if (!native)

@@ -37,15 +37,16 @@ protected:
 
 } // namespace
 
-DialogBarNative::DialogBarNative(CWnd& owner, QWidget* parent, FrameNative* frame)
-    : BarNative(owner), m_frame(frame) {
+DialogBarNative::DialogBarNative(native::WindowOwner& host, const native::CreateParams& params,
+                                 QWidget* parent, FrameNative* frame)
+    : BarNative(host, params), m_frame(frame) {
     if (m_frame) {
         m_dock = new QDockWidget(m_frame->Window());
         m_dock->setFeatures(QDockWidget::DockWidgetVerticalTitleBar);
         m_dock->setTitleBarWidget(new DockGrip(m_dock));
         m_bar = new BarClient(m_dock);
         m_dock->setWidget(m_bar);
-        m_frame->Window()->addDockWidget(DockAreaOf(BarStyleOf(owner), Qt::BottomDockWidgetArea),
+        m_frame->Window()->addDockWidget(DockAreaOf(params.barStyle, Qt::BottomDockWidgetArea),
                                          m_dock);
     } else {
         m_bar = new BarClient(parent);
@@ -105,9 +106,11 @@ bool DialogBarNative::CreateControls(const res::DialogTemplate& dialog) {
     return built.complete;
 }
 
-std::unique_ptr<NativeWindow> CreateDialogBarWindow(CWnd& owner, const CREATESTRUCT& cs,
-                                                    QWidget* parent) {
-    return std::make_unique<DialogBarNative>(owner, parent, FrameNativeOf(cs.hwndParent));
+std::unique_ptr<NativeWindow> CreateDialogBarWindow(native::WindowOwner& host,
+                                                    const native::CreateParams& params,
+                                                    QWidget* parent, NativeWindow* parentNative) {
+    return std::make_unique<DialogBarNative>(host, params, parent,
+                                             dynamic_cast<FrameNative*>(parentNative));
 }
 
 } // namespace platform::qt

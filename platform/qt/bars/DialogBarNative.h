@@ -17,7 +17,8 @@ class FrameNative;
 
 class DialogBarNative : public BarNative {
 public:
-    DialogBarNative(CWnd& owner, QWidget* parent, FrameNative* frame);
+    DialogBarNative(native::WindowOwner& host, const native::CreateParams& params, QWidget* parent,
+                    FrameNative* frame);
     ~DialogBarNative() override;
     QWidget* Widget() const override { return m_bar; }
     void SetShown(bool shown) override;
@@ -37,7 +38,8 @@ private:
     std::vector<std::unique_ptr<CWnd>> m_controls;
 };
 
-std::unique_ptr<NativeWindow> CreateDialogBarWindow(CWnd& owner, const CREATESTRUCT& cs,
-                                                    QWidget* parent);
+std::unique_ptr<NativeWindow> CreateDialogBarWindow(native::WindowOwner& host,
+                                                    const native::CreateParams& params,
+                                                    QWidget* parent, NativeWindow* parentNative);
 
 } // namespace platform::qt

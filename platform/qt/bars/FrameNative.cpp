@@ -31,7 +31,7 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         // The window decides in WM_CLOSE; posted, because it may delete this widget.
         e->ignore();
-        m_native.Owner().PostMessage(WM_CLOSE);
+        m_native.Host().Post(WM_CLOSE);
     }
     void dragEnterEvent(QDragEnterEvent* e) override {
         if (!LocalFiles(*e->mimeData()).empty())
@@ -49,7 +49,7 @@ protected:
         // Once the drag is over: each file may ask to save the text before it.
         QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
             const std::span<const std::string> list(paths);
-            m_native.Owner().SendMessage(WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&list));
+            m_native.Host().Send(WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&list));
         });
     }
 
@@ -85,7 +85,7 @@ public:
         m_frame.SetTitle(CString(bytes), FromPath(fileName) + ToQString(rest));
     }
     void SetClient(native::Window& view) override {
-        if (NativeWindow* client = RealisationOf(view))
+        if (NativeWindow* client = RealisationOf(&view))
             m_frame.SetClient(client->Widget());
     }
     void Activate() override {
@@ -103,14 +103,13 @@ private:
 
 } // namespace
 
-native::Window& FrameNative::Seam() {
-    if (!m_seam)
-        m_seam = std::make_unique<FrameSeam>(*this);
-    return *m_seam;
+std::unique_ptr<native::Window> FrameNative::MakeSeam() {
+    return std::make_unique<FrameSeam>(*this);
 }
 
-FrameNative::FrameNative(CWnd& owner, QWidget* parent)
-    : NativeWindow(owner), m_window(new FrameWidget(*this, parent)) {
+FrameNative::FrameNative(native::WindowOwner& host, const native::CreateParams& params,
+                         QWidget* parent)
+    : NativeWindow(host, params), m_window(new FrameWidget(*this, parent)) {
     // Bars dock at the edges and float; QMainWindow lays out status bar, bars, then the view.
     m_window->setDockOptions(QMainWindow::AnimatedDocks);
     if (AppServices* s = Services())
@@ -248,8 +247,10 @@ void FrameNative::RemoveToolBar(ToolBarNative* bar) {
     m_toolBars.erase(std::remove(m_toolBars.begin(), m_toolBars.end(), bar), m_toolBars.end());
 }
 
-std::unique_ptr<NativeWindow> CreateFrameWindow(CWnd& owner, const CREATESTRUCT&, QWidget* parent) {
-    return std::make_unique<FrameNative>(owner, parent);
+std::unique_ptr<NativeWindow> CreateFrameWindow(native::WindowOwner& host,
+                                                const native::CreateParams& params, QWidget* parent,
+                                                NativeWindow*) {
+    return std::make_unique<FrameNative>(host, params, parent);
 }
 
 FrameNative* FrameNativeOf(CWnd* wnd) {

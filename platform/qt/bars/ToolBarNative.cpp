@@ -81,17 +81,18 @@ QImage MapToSystemColours(QImage image) {
 
 } // namespace
 
-ToolBarNative::ToolBarNative(CWnd& owner, const CREATESTRUCT&, QWidget* parent, FrameNative* frame)
-    : BarNative(owner), m_frame(frame), m_bar(new QToolBar(parent)) {
+ToolBarNative::ToolBarNative(native::WindowOwner& host, const native::CreateParams& params,
+                             QWidget* parent, FrameNative* frame)
+    : BarNative(host, params), m_frame(frame), m_bar(new QToolBar(parent)) {
     m_client = new BarClient(m_bar);
     m_bar->addWidget(m_client);
-    m_bar->setMovable((BarStyleOf(owner) & CBRS_GRIPPER) != 0);
+    m_bar->setMovable((params.barStyle & CBRS_GRIPPER) != 0);
     m_bar->setFloatable(false);
-    m_bar->setAllowedAreas(ToolBarAreasOf(BarStyleOf(owner) & CBRS_ALIGN_ANY));
+    m_bar->setAllowedAreas(ToolBarAreasOf(params.barStyle & CBRS_ALIGN_ANY));
     QObject::connect(m_bar, &QToolBar::orientationChanged, m_bar,
                      [this](Qt::Orientation o) { Layout(o); });
     if (m_frame) {
-        m_frame->Window()->addToolBar(ToolBarAreaOf(BarStyleOf(owner), Qt::TopToolBarArea), m_bar);
+        m_frame->Window()->addToolBar(ToolBarAreaOf(params.barStyle, Qt::TopToolBarArea), m_bar);
         m_frame->AddToolBar(this);
     }
 }
@@ -102,10 +103,8 @@ ToolBarNative::~ToolBarNative() {
     delete m_bar.data();
 }
 
-native::Window& ToolBarNative::Seam() {
-    if (!m_seam)
-        m_seam = std::make_unique<ToolBarSeam>(*this);
-    return *m_seam;
+std::unique_ptr<native::Window> ToolBarNative::MakeSeam() {
+    return std::make_unique<ToolBarSeam>(*this);
 }
 
 QWidget* ToolBarNative::Widget() const {
@@ -249,9 +248,11 @@ void ToolBarNative::UpdateButtons(CWnd& target) {
     }
 }
 
-std::unique_ptr<NativeWindow> CreateToolBarWindow(CWnd& owner, const CREATESTRUCT& cs,
-                                                  QWidget* parent) {
-    return std::make_unique<ToolBarNative>(owner, cs, parent, FrameNativeOf(cs.hwndParent));
+std::unique_ptr<NativeWindow> CreateToolBarWindow(native::WindowOwner& host,
+                                                  const native::CreateParams& params,
+                                                  QWidget* parent, NativeWindow* parentNative) {
+    return std::make_unique<ToolBarNative>(host, params, parent,
+                                           dynamic_cast<FrameNative*>(parentNative));
 }
 
 } // namespace platform::qt

@@ -26,7 +26,7 @@ class StaticWidget;
 
 class StaticNative : public NativeWindow {
 public:
-    StaticNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent);
+    StaticNative(native::WindowOwner& host, const native::CreateParams& params, QWidget* parent);
     ~StaticNative() override;
     QWidget* Widget() const override;
     void SetText(std::string_view bytes) override;
@@ -72,7 +72,8 @@ private:
     std::vector<QStaticText> m_words; // the latest first
 };
 
-std::unique_ptr<NativeWindow> CreateStaticControl(CWnd& owner, const CREATESTRUCT& cs,
-                                                  QWidget* parent);
+std::unique_ptr<NativeWindow> CreateStaticControl(native::WindowOwner& host,
+                                                  const native::CreateParams& params,
+                                                  QWidget* parent, NativeWindow* parentNative);
 
 } // namespace platform::qt

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "platform/WinApp.h"
+#include "platform/WindowClasses.h"
 #include "platform/qt/dialogs/DialogNative.h"
 #include "platform/qt/dialogs/DialogTemplate.h"
 #include "platform/qt/window/RunningResources.h"
@@ -31,10 +32,10 @@ int CDialog::RunModal() {
     const res::DialogTemplate* dlg = FindResource(&res::ResourceSet::dialogs, m_nIDTemplate);
     if (!dlg || GetSafeHwnd())
         return -1;
-    if (!CreateEx(dlg->exStyle, kDialogClass, dlg->caption, dlg->style & ~WS_VISIBLE, CRect(),
-                  nullptr, 0))
+    if (!CreateEx(dlg->exStyle, platform::kDialogClass, dlg->caption, dlg->style & ~WS_VISIBLE,
+                  CRect(), nullptr, 0))
         return -1;
-    auto* native = static_cast<DialogNative*>(Native());
+    auto* native = NativeOf<DialogNative>(this);
     QDialog* widget = native->Dialog();
     const BuiltTemplate built = BuildFromTemplate(*this, *widget, *dlg, native->Controls());
     const QSize size = built.size;

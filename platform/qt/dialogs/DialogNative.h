@@ -15,7 +15,7 @@ class DialogWidget;
 
 class DialogNative : public NativeWindow {
 public:
-    DialogNative(CWnd& owner, QWidget* parent);
+    DialogNative(native::WindowOwner& host, const native::CreateParams& params, QWidget* parent);
     ~DialogNative() override;
     QWidget* Widget() const override;
     void SetText(std::string_view bytes) override;
@@ -32,7 +32,8 @@ private:
 // The desktop's main window, over which dialogs are modal; null when there is none.
 QWidget* MainWidget();
 
-std::unique_ptr<NativeWindow> CreateDialogWindow(CWnd& owner, const CREATESTRUCT& cs,
-                                                 QWidget* parent);
+std::unique_ptr<NativeWindow> CreateDialogWindow(native::WindowOwner& host,
+                                                 const native::CreateParams& params,
+                                                 QWidget* parent, NativeWindow* parentNative);
 
 } // namespace platform::qt

@@ -102,13 +102,13 @@ BuiltTemplate BuildFromTemplate(CWnd& parent, QWidget& widget, const res::Dialog
     // Template order is tab order, and the first control lies on top.
     QWidget* previous = nullptr;
     for (const auto& control : controls) {
-        QWidget* w = control->Native()->Widget();
+        QWidget* w = NativeOf(control.get())->Widget();
         if (previous)
             QWidget::setTabOrder(previous, w);
         previous = w;
     }
     for (auto it = controls.rbegin(); it != controls.rend(); ++it)
-        (*it)->Native()->Widget()->raise();
+        NativeOf(it->get())->Widget()->raise();
 
     const res::DialogInitData* init = FindResource(&res::ResourceSet::dialogInits, dialog.id);
     built.complete = !init || RunDialogInit(parent, *init);

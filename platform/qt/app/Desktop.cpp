@@ -1,4 +1,5 @@
-// The desktop's services on Qt: the loop's end and its posted work, the clipboard, the palette's
+// The desktop's services on Qt: the loop's end, the work posted for it and waiting, the
+// clipboard, the palette's
 // colours, the screen, the wait cursor.
 
 #include "platform/native/Desktop.h"
@@ -117,6 +118,10 @@ ScreenSize PrimaryScreen() {
     if (!screen)
         return {};
     return {screen->geometry().width(), screen->geometry().height()};
+}
+
+void ProcessPendingWork() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void BeginWaitCursor() {

@@ -7,8 +7,8 @@
 
 #include "platform/Gdi.h"
 #include "platform/qt/bars/BarClient.h"
+#include "platform/qt/bars/BarSeam.h"
 #include "platform/qt/bars/FrameNative.h"
-#include "platform/qt/dialogs/DialogTemplate.h"
 #include "platform/qt/window/QtText.h"
 
 namespace platform::qt {
@@ -35,6 +35,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { e->ignore(); }
 };
 
+class DialogBarSeam final : public BarSeam<native::DialogBarWindow> {
+public:
+    explicit DialogBarSeam(DialogBarNative& bar) : BarSeam(bar), m_bar(bar) {}
+    void SetClientSize(int width, int height) override { m_bar.SetClientSize(width, height); }
+
+private:
+    DialogBarNative& m_bar;
+};
+
 } // namespace
 
 DialogBarNative::DialogBarNative(native::WindowOwner& host, const native::CreateParams& params,
@@ -58,7 +67,6 @@ DialogBarNative::DialogBarNative(native::WindowOwner& host, const native::Create
 }
 
 DialogBarNative::~DialogBarNative() {
-    m_controls.clear();
     if (m_dock)
         delete m_dock.data();
     else
@@ -97,13 +105,15 @@ bool DialogBarNative::IsFloating() const {
     return m_dock && m_dock->isFloating();
 }
 
-bool DialogBarNative::CreateControls(const res::DialogTemplate& dialog) {
-    const BuiltTemplate built = BuildFromTemplate(Owner(), *m_bar, dialog, m_controls);
+std::unique_ptr<native::Window> DialogBarNative::MakeSeam() {
+    return std::make_unique<DialogBarSeam>(*this);
+}
+
+void DialogBarNative::SetClientSize(int width, int height) {
     // A control at the right end of the bar keeps its frame whole in a window narrower than it.
     auto* client = static_cast<BarClient*>(m_bar.data());
     client->SetFitsChildren(true);
-    client->SetNatural(built.size);
-    return built.complete;
+    client->SetNatural(QSize(width, height));
 }
 
 std::unique_ptr<NativeWindow> CreateDialogBarWindow(native::WindowOwner& host,

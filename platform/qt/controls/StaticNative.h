@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QStaticText>
 
+#include "platform/native/Controls.h"
 #include "platform/qt/window/NativeWindow.h"
 
 namespace platform::qt {
@@ -37,6 +38,9 @@ public:
     // paint.
     void Paint(StaticWidget& widget, const QRegion& dirty);
     const StaticPaint& LastPaint() const { return m_last; }
+
+protected:
+    std::unique_ptr<native::Window> MakeSeam() override;
 
 private:
     int TextFlags() const;

@@ -1,7 +1,11 @@
 #include "platform/qt/dialogs/DialogNative.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "platform/WinApp.h"
 #include "platform/qt/window/QtText.h"
+#include "platform/qt/window/WindowSeam.h"
 
 namespace platform::qt {
 
@@ -15,6 +19,21 @@ private:
     native::WindowOwner& m_host;
 };
 
+namespace {
+
+class DialogSeam final : public WindowSeam<native::DialogWindow> {
+public:
+    explicit DialogSeam(DialogNative& dialog) : WindowSeam(dialog), m_dialog(dialog) {}
+    void SetClientSize(int width, int height) override { m_dialog.SetClientSize(width, height); }
+    void RunModal() override { m_dialog.RunModal(); }
+    void End() override { m_dialog.End(); }
+
+private:
+    DialogNative& m_dialog;
+};
+
+} // namespace
+
 QWidget* MainWidget() {
     CWinApp* app = AfxGetApp();
     NativeWindow* main = app ? NativeOf(app->m_pMainWnd) : nullptr;
@@ -26,12 +45,15 @@ DialogNative::DialogNative(native::WindowOwner& host, const native::CreateParams
     : NativeWindow(host, params), m_dialog(new DialogWidget(host, parent)) {}
 
 DialogNative::~DialogNative() {
-    m_controls.clear();
     delete m_dialog.data();
 }
 
 QWidget* DialogNative::Widget() const {
     return m_dialog;
+}
+
+std::unique_ptr<native::Window> DialogNative::MakeSeam() {
+    return std::make_unique<DialogSeam>(*this);
 }
 
 void DialogNative::SetText(std::string_view bytes) {
@@ -41,6 +63,30 @@ void DialogNative::SetText(std::string_view bytes) {
 
 QDialog* DialogNative::Dialog() const {
     return m_dialog;
+}
+
+void DialogNative::SetClientSize(int width, int height) {
+    m_dialog->setFixedSize(width, height);
+}
+
+void DialogNative::RunModal() {
+    // Centred over the main window, or the screen without one.
+    QPointer<QDialog> dialog = m_dialog.data();
+    const QWidget* over = dialog->parentWidget();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area =
+        over ? over->frameGeometry() : (screen ? screen->availableGeometry() : QRect());
+    const QSize size = dialog->size();
+    dialog->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    dialog->setModal(true);
+    dialog->exec();
+    // The window the dialog was modal over takes the input again.
+    if (QWidget* main = MainWidget())
+        main->activateWindow();
+}
+
+void DialogNative::End() {
+    m_dialog->done(0);
 }
 
 std::unique_ptr<NativeWindow> CreateDialogWindow(native::WindowOwner& host,

@@ -2,11 +2,11 @@
 // A modal dialog's native side: a QDialog over the main window, holding the template's controls.
 
 #include <memory>
-#include <vector>
 
 #include <QDialog>
 #include <QPointer>
 
+#include "platform/native/Dialogs.h"
 #include "platform/qt/window/NativeWindow.h"
 
 namespace platform::qt {
@@ -21,12 +21,18 @@ public:
     void SetText(std::string_view bytes) override;
     CString Text() const override { return m_title; }
     QDialog* Dialog() const;
-    std::vector<std::unique_ptr<CWnd>>& Controls() { return m_controls; }
+
+    // native::DialogWindow's.
+    void SetClientSize(int width, int height);
+    void RunModal();
+    void End();
+
+protected:
+    std::unique_ptr<native::Window> MakeSeam() override;
 
 private:
     QPointer<DialogWidget> m_dialog;
     CString m_title;
-    std::vector<std::unique_ptr<CWnd>> m_controls;
 };
 
 // The desktop's main window, over which dialogs are modal; null when there is none.

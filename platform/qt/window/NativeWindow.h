@@ -104,6 +104,9 @@ CWnd* TopLevelOf(CWnd* wnd);
 
 // The native window of this realisation behind a seam window; null for none.
 NativeWindow* RealisationOf(native::Window* window);
+inline NativeWindow* RealisationOf(native::Window& window) {
+    return RealisationOf(&window);
+}
 
 // The native window of a window as the kind of native window it is; null when it is none or the
 // window does not exist.

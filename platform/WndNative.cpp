@@ -14,6 +14,7 @@
 #include "platform/DialogBar.h"
 #include "platform/FrameWnd.h"
 #include "platform/LayerStrings.h"
+#include "platform/RunningResources.h"
 #include "platform/WinApp.h"
 #include "platform/WindowClasses.h"
 #include "platform/Wnd.h"
@@ -172,7 +173,7 @@ public:
             const UINT id = ID_FILE_MRU_FIRST + static_cast<UINT>(files.size());
             if (id > ID_FILE_MRU_LAST)
                 break;
-            const std::optional<std::string_view> prompt = platform::LayerString(id);
+            const std::optional<std::string_view> prompt = platform::AppString(id);
             files.push_back({path, std::string(prompt ? platform::PromptOf(*prompt) : "")});
         }
         return files;

@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "platform/CommandUI.h"
 #include "platform/WinApp.h"
 #include "platform/qt/app/AppServices.h"
 #include "platform/qt/bars/RecentFileMenu.h"
@@ -152,8 +151,8 @@ void FrameNative::BuildMenu(std::span<const native::MenuItem> items) {
             QAction* action = bar->addAction(ToQString(item.text));
             action->setData(item.id);
             QObject::connect(
-                action, &QAction::triggered, m_window,
-                [this, id = item.id] { ExecuteCommand(Owner(), id); }, Qt::QueuedConnection);
+                action, &QAction::triggered, m_window, [this, id = item.id] { Host().Command(id); },
+                Qt::QueuedConnection);
         }
     }
 }
@@ -191,7 +190,7 @@ QAction* FrameNative::AddCommandItem(QMenu& menu, UINT id, const QString& text,
         action->setStatusTip(prompt);
     // Queued: the command may destroy the frame, and the menu with it.
     QObject::connect(
-        action, &QAction::triggered, m_window, [this, id] { ExecuteCommand(Owner(), id); },
+        action, &QAction::triggered, m_window, [this, id] { Host().Command(id); },
         Qt::QueuedConnection);
     return action;
 }
@@ -199,16 +198,11 @@ QAction* FrameNative::AddCommandItem(QMenu& menu, UINT id, const QString& text,
 void FrameNative::UpdateMenu(QMenu& menu) {
     for (QAction* action : menu.actions()) {
         if (m_recentFilesFirst != 0 && action->data().toUInt() == m_recentFilesFirst) {
-            CWinApp* app = AfxGetApp();
-            UpdateRecentFileItems(
-                menu, *action, m_recentFilePlaceholder,
-                app ? std::span<const std::string>(app->RecentFiles())
-                    : std::span<const std::string>(),
-                [&](UINT id, QAction* before) {
-                    const auto prompt = LayerString(id);
-                    return AddCommandItem(
-                        menu, id, {}, prompt ? ToQString(PromptOf(*prompt)) : QString(), before);
-                });
+            const std::vector<native::WindowOwner::RecentFile> files = Host().RecentFiles();
+            UpdateRecentFileItems(menu, *action, m_recentFilePlaceholder, files,
+                                  [&](UINT id, QAction* before) {
+                                      return AddCommandItem(menu, id, {}, QString(), before);
+                                  });
             break;
         }
     }
@@ -216,11 +210,11 @@ void FrameNative::UpdateMenu(QMenu& menu) {
         const UINT id = action->data().toUInt();
         if (id == 0 || action->isSeparator() || action->menu())
             continue;
-        const CommandUIState state = QueryCommandUI(Owner(), id);
+        const native::CommandState state = Host().QueryCommand(id);
         action->setEnabled(state.enabled);
         if (state.checkSet) {
             action->setCheckable(true);
-            action->setChecked(state.check != 0);
+            action->setChecked(state.checked);
         }
     }
 }
@@ -260,7 +254,7 @@ FrameNative* FrameNativeOf(CWnd* wnd) {
 void FrameNative::IdleUpdate(const LockKeys& locks) {
     for (ToolBarNative* bar : m_toolBars)
         if (bar->Widget()->isVisible())
-            bar->UpdateButtons(Owner());
+            bar->UpdateButtons();
     if (m_statusBar)
         m_statusBar->UpdatePanes(locks);
 }

@@ -4,7 +4,6 @@
 #include <QStyle>
 #include <QStyleOption>
 
-#include "platform/CommandUI.h"
 #include "platform/FrameWnd.h"
 #include "platform/qt/bars/BarClient.h"
 #include "platform/qt/bars/BarSeam.h"
@@ -175,19 +174,14 @@ bool ToolBarNative::Load(std::span<const std::uint8_t> bitmap, int imageWidth, i
             button->setToolTip({});
         // Queued: the command may destroy the frame, and this button with it.
         QObject::connect(
-            action, &QAction::triggered, m_bar,
-            [this, id] {
-                if (CWnd* frame = Owner().GetParentFrame())
-                    ExecuteCommand(*frame, id);
-            },
+            action, &QAction::triggered, m_bar, [this, id] { Host().Command(id); },
             Qt::QueuedConnection);
         item.button = button;
         m_items.push_back(item);
     }
     Layout(m_bar->orientation());
     // Until the first idle update, a button is as enabled as its command is.
-    if (CWnd* frame = Owner().GetParentFrame())
-        UpdateButtons(*frame);
+    UpdateButtons();
     return true;
 }
 
@@ -239,13 +233,10 @@ QToolButton* ToolBarNative::Button(UINT nID) const {
     return nullptr;
 }
 
-void ToolBarNative::UpdateButtons(CWnd& target) {
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (!m_items[i].button)
-            continue;
-        const CommandUIState state = QueryCommandUI(target, m_items[i].id);
-        SetButtonState(static_cast<int>(i), {state.enabled, state.checkSet, state.check != 0});
-    }
+void ToolBarNative::UpdateButtons() {
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].button)
+            SetButtonState(static_cast<int>(i), Host().QueryCommand(m_items[i].id));
 }
 
 std::unique_ptr<NativeWindow> CreateToolBarWindow(native::WindowOwner& host,

@@ -6,7 +6,7 @@
 # which the user's files and registry are as before but for the settings the program wrote, and
 # an uninstall told /REMOVESETTINGS, after which the settings are gone too and another program's
 # "Open with" entry stays. And no packages without both programs.
-#   wine-package.sh SOURCE_DIR BUILD_DIR PREFIX
+#   wine-package.sh SOURCE_DIR BUILD_DIR PREFIX      (RANVEL_WINE_LOCALE: as wine-emulator.sh)
 set -euo pipefail
 source_dir=$(realpath "$1")
 build=$(realpath "$2")
@@ -25,8 +25,11 @@ win() { "$source_dir/cmake/wine-emulator.sh" "$prefix" "$@"; }
 win_path() { printf 'Z:%s' "${1//\//\\}"; }
 # A Windows value of the session (cmd's echo), CR gone.
 win_echo() { win cmd /c echo "$1" | tr -d '\r'; }
-# reg query's lines, as UTF-8 with LF (into a pipe reg writes code page 932 here).
-query() { win reg query "$@" 2>/dev/null | iconv -f CP932 -t UTF-8 | tr -d '\r'; }
+# reg query's lines, as UTF-8 with LF. Into a pipe reg writes the system's OEM code page: 932 on
+# a Japanese Wine (RANVEL_WINE_LOCALE, as wine-emulator.sh takes it), 437 on a Western one.
+oem=CP437
+case ${RANVEL_WINE_LOCALE:-ja_JP.UTF-8} in ja_JP*) oem=CP932 ;; esac
+query() { win reg query "$@" 2>/dev/null | iconv -f $oem -t UTF-8 | tr -d '\r'; }
 
 mkdir "$work/empty"
 if message=$("$source_dir/desktop/windows/package.sh" "$work/empty" "$work/none" 2>&1); then

@@ -36,6 +36,7 @@ Name "カウンテラ"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\ranvel"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "カウンテラ ${VERSION}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 

@@ -20,7 +20,6 @@ public:
     QWidget* Widget() const override;
     void SetText(std::string_view bytes) override;
     CString Text() const override { return m_title; }
-    QDialog* Dialog() const;
 
     // native::DialogWindow's.
     void SetClientSize(int width, int height);

@@ -59,9 +59,4 @@ Qt::DockWidgetAreas DockAreasOf(UINT alignments) {
     return AreasOf<Qt::DockWidgetAreas>(alignments, &Edge::dockArea);
 }
 
-UINT BarStyleOf(const CWnd& owner) {
-    auto* bar = dynamic_cast<const CControlBar*>(&owner);
-    return bar ? bar->GetBarStyle() : 0;
-}
-
 } // namespace platform::qt

@@ -34,7 +34,4 @@ Qt::ToolBarAreas ToolBarAreasOf(UINT alignments);
 Qt::DockWidgetArea DockAreaOf(UINT alignment, Qt::DockWidgetArea fallback);
 Qt::DockWidgetAreas DockAreasOf(UINT alignments);
 
-// The CBRS_* bar style of the window, 0 for a window that is no control bar.
-UINT BarStyleOf(const CWnd& owner);
-
 } // namespace platform::qt

@@ -115,7 +115,7 @@ QWidget* ToolBarNative::ChildParent() const {
 
 void ToolBarNative::SetDockable(UINT alignments) {
     m_bar->setAllowedAreas(ToolBarAreasOf(alignments));
-    m_bar->setMovable(alignments != 0 || (BarStyleOf(Owner()) & CBRS_GRIPPER));
+    m_bar->setMovable(alignments != 0 || (BarStyle() & CBRS_GRIPPER));
     m_bar->setFloatable(alignments != 0);
 }
 

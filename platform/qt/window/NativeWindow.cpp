@@ -12,7 +12,7 @@
 namespace platform::qt {
 
 NativeWindow::NativeWindow(native::WindowOwner& host, const native::CreateParams& params)
-    : m_host(host), m_style(params.style), m_id(params.id) {}
+    : m_host(host), m_style(params.style), m_id(params.id), m_barStyle(params.barStyle) {}
 
 NativeWindow::~NativeWindow() = default;
 
@@ -135,12 +135,6 @@ CWnd* WndFromWidget(const QObject* object) {
 NativeWindow* RealisationOf(native::Window* window) {
     auto* seam = dynamic_cast<SeamWindowBase*>(window);
     return seam ? &seam->Realisation() : nullptr;
-}
-
-CWnd* TopLevelOf(CWnd* wnd) {
-    while (wnd && wnd->GetParent())
-        wnd = wnd->GetParent();
-    return wnd;
 }
 
 } // namespace platform::qt

@@ -75,6 +75,8 @@ public:
 
     UINT Style() const { return m_style; }
     UINT Id() const { return m_id; }
+    // A control bar's CBRS_* bits as it was made.
+    UINT BarStyle() const { return m_barStyle; }
 
 protected:
     // The seam's interface of this kind of window, over this native window.
@@ -86,6 +88,7 @@ private:
     QObject* m_keyReceiver = nullptr;
     UINT m_style = 0;
     UINT m_id = 0;
+    UINT m_barStyle = 0;
     CString m_text;
     native::Window* m_seam = nullptr;
     friend void DestroyNative(std::unique_ptr<NativeWindow> native);
@@ -98,9 +101,6 @@ void DestroyNative(std::unique_ptr<NativeWindow> native);
 NativeWindow* NativeFromWidget(const QObject* object);
 // Its layer's window.
 CWnd* WndFromWidget(const QObject* object);
-
-// The top-level window a window belongs to (itself when it has no parent).
-CWnd* TopLevelOf(CWnd* wnd);
 
 // The native window of this realisation behind a seam window; null for none.
 NativeWindow* RealisationOf(native::Window* window);

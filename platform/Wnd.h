@@ -125,7 +125,7 @@ private:
         WPARAM wParam;
         LPARAM lParam;
     };
-    // What the native window tells this window (WndOwner.cpp).
+    // What the native window tells this window (WndNative.cpp).
     class Owner;
     friend CWnd& platform::WndOf(platform::native::WindowOwner& owner);
 
@@ -133,6 +133,8 @@ private:
 
     std::unique_ptr<Owner> m_owner;
     std::unique_ptr<platform::native::Window> m_window;
+    // What of the messages the native window keeps (a control's own): asked before the default.
+    platform::native::OwnMessages* m_ownMessages = nullptr;
     // The window tree as the windows were made (a floating bar stays its frame's child).
     CWnd* m_parent = nullptr;
     std::vector<CWnd*> m_children;

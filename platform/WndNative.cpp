@@ -122,10 +122,10 @@ public:
     }
     bool ClaimsShortcut(const native::KeyStroke& key) override {
         // Alt keys that are no accelerator stay the menu bar's mnemonics.
-        const bool menuKey =
-            key.modifiers.alt && !key.modifiers.ctrl &&
-            !(FrameOfKeys() && FrameOfKeys()->FindAccelerator(key.vk, key.modifiers));
-        return !menuKey;
+        if (!key.modifiers.alt || key.modifiers.ctrl)
+            return true;
+        const CFrameWnd* frame = FrameOfKeys();
+        return frame && frame->FindAccelerator(key.vk, key.modifiers);
     }
 
     native::Colours ControlColours() override {
@@ -254,6 +254,7 @@ BOOL CWnd::CreateEx(UINT dwExStyle, std::string_view className, std::string_view
     if (!window)
         return FALSE;
     m_window = std::move(window);
+    m_ownMessages = dynamic_cast<native::OwnMessages*>(m_window.get());
     m_kind = *kind;
     m_style = cs.style;
     m_id = cs.id;
@@ -292,6 +293,7 @@ BOOL CWnd::DestroyWindow() {
     const std::vector<CWnd*> children = m_children;
     for (CWnd* child : children)
         child->DestroyWindow();
+    m_ownMessages = nullptr;
     m_window.reset();
     SetParent(nullptr);
     m_destroying = false;
@@ -391,8 +393,9 @@ void CWnd::DragAcceptFiles(BOOL bAccept) {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_window)
         return 0;
-    if (auto* own = dynamic_cast<native::OwnMessages*>(m_window.get()))
-        if (const std::optional<std::intptr_t> result = own->HandleMessage(message, wParam, lParam))
+    if (m_ownMessages)
+        if (const std::optional<std::intptr_t> result =
+                m_ownMessages->HandleMessage(message, wParam, lParam))
             return *result;
     switch (message) {
     case WM_SETTEXT:

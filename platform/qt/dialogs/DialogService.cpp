@@ -15,7 +15,6 @@
 #include "platform/LayerStrings.h"
 #include "platform/Messages.h"
 #include "platform/WinApp.h"
-#include "platform/qt/app/AppServices.h"
 #include "platform/qt/dialogs/DialogNative.h"
 #include "platform/qt/print/PreviewWindow.h"
 #include "platform/qt/print/Printer.h"
@@ -28,8 +27,8 @@ namespace {
 
 // The run is ending without asking: whatever is shown now is answered by nobody.
 bool RunIsEnding() {
-    const AppServices* services = Services();
-    return services && services->IsEnding();
+    const CWinApp* app = AfxGetApp();
+    return app && app->IsRunEnding();
 }
 
 // Print Setup's texts, from the layer's strings.

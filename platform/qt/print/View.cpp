@@ -11,7 +11,6 @@
 #include "platform/FrameWnd.h"
 #include "platform/Print.h"
 #include "platform/WinApp.h"
-#include "platform/qt/app/AppServices.h"
 #include "platform/qt/dialogs/DialogNative.h"
 #include "platform/qt/print/PreviewWindow.h"
 #include "platform/qt/print/PrintNative.h"
@@ -61,8 +60,8 @@ namespace {
 bool RunEnding() {
     // A hidden frame runs no loop while it prints: the signal's notice is read here.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const AppServices* services = Services();
-    return services && services->IsEnding();
+    const CWinApp* app = AfxGetApp();
+    return app && app->IsRunEnding();
 }
 
 } // namespace

@@ -204,17 +204,20 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     // Answered before any window or setting is touched, also without a display.
     if (const std::optional<int> answered = AnswerInformationSwitches(argc, argv, resources))
         return *answered;
-    const std::vector<std::string> args(argv, argv + argc);
     native::ProgramStart start;
     start.argc = argc;
     start.argv = argv;
     start.name = NameAndVersion(resources, argc > 0 ? argv[0] : nullptr).first;
     // Printing and registration need no window, and run without a display.
-    start.opensWindows = CWinApp::OpensWindows(args);
+    start.opensWindows = CWinApp::OpensWindows(std::vector<std::string>(argv, argv + argc));
     start.running = [app]() -> native::Application* { return app->LayerRun(); };
     start.run = [&] {
+        // The command line as the toolkit left it.
+        int left = 0;
+        while (left < argc && argv[left])
+            ++left;
         int code = 0;
-        if (app->StartRun(resources, args)) {
+        if (app->StartRun(resources, std::vector<std::string>(argv, argv + left))) {
             code = app->Run();
         } else {
             if (app->m_pMainWnd)

@@ -32,9 +32,9 @@ protected:
 // A program's run on the toolkit: the toolkit made (and its platform chosen: a start that only
 // prints may run where there is no display), signals and the loss of the display told to
 // whichever application runs, run() called, the toolkit taken down. run() finds argv as the
-// toolkit left it: its own options taken out, the list then ending at the first null. Returns run()'s status, or
-// 1 after a line on stderr (after name) when a start that opens windows has no display to open
-// them on; a signal that ended the run ends the process by it afterwards.
+// toolkit left it: its own options taken out, the list then ending at the first null. Returns
+// run()'s status, or 1 after a line on stderr (after name) when a start that opens windows has no
+// display to open them on; a signal that ended the run ends the process by it afterwards.
 struct ProgramStart {
     int argc = 0;
     char** argv = nullptr;

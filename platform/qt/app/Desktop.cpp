@@ -1,4 +1,5 @@
-// The desktop's services on Qt: whether they are there, the clipboard, the palette's colours, the screen, the wait cursor.
+// The desktop's services on Qt: whether they are there, the clipboard, the palette's colours, the
+// screen, the wait cursor.
 
 #include "platform/native/Desktop.h"
 

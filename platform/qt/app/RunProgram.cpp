@@ -46,7 +46,7 @@ int RunProgram(const ProgramStart& start) {
             if (Application* app = Running(start))
                 app->EndForLostDisplay();
         },
-        start.opensWindows);
+        start.opensWindows, start.name);
     // A file size limit (ulimit -f) makes a write fail with EFBIG, which is reported, instead of
     // ending the program with the user's text.
     std::signal(SIGXFSZ, SIG_IGN);

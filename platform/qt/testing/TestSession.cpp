@@ -26,10 +26,10 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "platform/AppRun.h"
 #include "platform/Dialog.h"
 #include "platform/FrameWnd.h"
 #include "platform/View.h"
-#include "platform/AppRun.h"
 #include "platform/qt/app/QtSession.h"
 #include "platform/qt/bars/FrameNative.h"
 #include "platform/qt/bars/StatusBarNative.h"

@@ -154,8 +154,7 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_native || !QCoreApplication::instance())
         return FALSE;
     QtSession* session = RunningSession();
-    m_native->Mailbox().Post(message, wParam, lParam,
-                             session ? session->PostedCounter() : nullptr);
+    m_native->Mailbox().Post(message, wParam, lParam, session ? session->PostedCounter() : nullptr);
     return TRUE;
 }
 

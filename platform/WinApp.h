@@ -22,8 +22,9 @@ namespace platform {
 class AppRun;
 }
 namespace platform::native {
+class Printer;
 class Session;
-}
+} // namespace platform::native
 
 class CWinApp : public CCmdTarget {
 public:
@@ -79,12 +80,21 @@ public:
     // A brush of the system colour nIndex (COLOR_*), following the palette; alive as long as the
     // application object.
     HBRUSH SysColorBrush(int nIndex);
+    // The printer Print Setup chose for the run, the desktop's default until then; made when
+    // first needed, null where nothing can print.
+    std::shared_ptr<platform::native::Printer> RunPrinter();
+    // While start-up prints to the printer the command line names ("pt"): that command line.
+    const CCommandLineInfo* PrintToCommand() const {
+        return m_pCmdInfo && m_pCmdInfo->m_nShellCommand == CCommandLineInfo::FilePrintTo
+                   ? m_pCmdInfo
+                   : nullptr;
+    }
+    // The run is ending without asking (a signal, the desktop session, the display gone): no
+    // dialog is answered and no print job goes on.
+    bool EndingWithoutAsking() const;
     // The layer's side of the run the toolkit tells (idle time, the ends that cannot ask); null
     // outside a run. For the layer and a test session.
     platform::AppRun* LayerRun() const { return m_pRun.get(); }
-    // The run ends without asking (a signal, the session manager, a lost display): whatever is
-    // shown now is answered by nobody, and no job goes on.
-    bool IsRunEnding() const;
     // The display has gone: native windows are left as they are, since destroying them would
     // talk to a display that is not there.
     bool IsDisplayLost() const;
@@ -119,7 +129,6 @@ protected:
 
 private:
     friend int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources);
-    friend class CView;
     // A run of the application: resources, command line, name and the layer's services; and
     // its end, which leaves the object ready for another run.
     void BeginSession(const res::ResourceSet& resources, std::vector<std::string> argv);
@@ -139,7 +148,8 @@ private:
     std::unique_ptr<DialogResponder> m_pRealDialogs;
     DialogResponder* m_pDialogs = nullptr;
     std::unique_ptr<platform::AppRun> m_pRun;
-    std::unique_ptr<platform::native::Session> m_pSession; // ends before m_pRun
+    std::unique_ptr<platform::native::Session> m_pSession;    // ends before m_pRun
+    std::shared_ptr<platform::native::Printer> m_pRunPrinter; // for the session
     std::vector<std::string> m_recentFiles;
     std::array<HBRUSH__, 32> m_brushes{};
     UINT m_nMaxMRU = 0;

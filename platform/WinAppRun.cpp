@@ -127,6 +127,7 @@ void CWinApp::EndSession() {
     m_bStdProfileLoaded = false;
     m_nPreviewPages = 0;
     m_nCmdShow = SW_SHOW;
+    m_pRunPrinter.reset();
     m_pSession.reset();
     m_pRun.reset();
     m_pProfile = std::make_unique<AppProfile>();
@@ -152,7 +153,7 @@ BOOL CWinApp::StartInstance() {
     return TRUE;
 }
 
-bool CWinApp::IsRunEnding() const {
+bool CWinApp::EndingWithoutAsking() const {
     return m_pRun && m_pRun->IsEnding();
 }
 
@@ -175,7 +176,7 @@ std::vector<CFrameWnd*> CWinApp::Frames() const {
 int CWinApp::Run() {
     // The loop ends when the main window is destroyed, or when the run ends without asking;
     // then the window goes afterwards, saving what it saves.
-    if (m_pMainWnd && !IsRunEnding())
+    if (m_pMainWnd && !EndingWithoutAsking())
         native::RunLoop();
     if (m_pMainWnd)
         m_pMainWnd->DestroyWindow();

@@ -1,5 +1,5 @@
-// The desktop's services on Qt: whether they are there, the clipboard, the palette's colours, the
-// screen, the wait cursor.
+// The desktop's services on Qt: whether they are there, the work waiting for the loop, the
+// clipboard, the palette's colours, the screen, the wait cursor.
 
 #include "platform/native/Desktop.h"
 
@@ -78,6 +78,10 @@ ScreenSize PrimaryScreen() {
     if (!screen)
         return {};
     return {screen->geometry().width(), screen->geometry().height()};
+}
+
+void ProcessPendingWork() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void BeginWaitCursor() {

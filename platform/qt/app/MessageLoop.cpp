@@ -59,11 +59,6 @@ bool LoopRuns() {
     return QCoreApplication::instance() && AnyLoopRuns();
 }
 
-void ProcessPendingWork() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 bool PostWork(std::function<void()> work) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)

@@ -8,7 +8,6 @@
 #include "platform/qt/app/IdleHook.h"
 #include "platform/qt/app/SessionEndWatch.h"
 #include "platform/qt/input/InputFilter.h"
-#include "platform/qt/print/Printer.h"
 
 namespace platform::qt {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The toolkit's side of one run on Qt (native::StartSession): Qt's own texts in Japanese, the
 // keyboard's way to the windows, idle time, the session manager, the lock keys, the count of
-// posted messages, the run's printer. Each job is a small object of its own; the session holds
-// them for the run, and the realisation's code finds them here.
+// posted messages, where the print module is. Each job is a small object of its own; the session
+// holds them for the run, and the realisation's code finds them here.
 
 #include <atomic>
 #include <memory>
@@ -18,7 +18,6 @@ class QTranslator;
 namespace platform::qt {
 
 class IdleHook;
-class Printer;
 class SessionEndWatch;
 
 class QtSession final : public native::Session {
@@ -34,8 +33,6 @@ public:
 
     LockKeyWatch& LockKeys() { return m_locks; }
 
-    // The printer Print Setup chose; it holds for the run and is not stored.
-    std::shared_ptr<Printer>& RunPrinter() { return m_printer; }
     // Where the print module is, when not in its usual places (a test session's build folder).
     const std::string& PrintModule() const { return m_printModule; }
     void SetPrintModule(std::string path) { m_printModule = std::move(path); }
@@ -52,7 +49,6 @@ private:
     std::unique_ptr<QObject> m_inputFilter;
     std::unique_ptr<SessionEndWatch> m_sessionEnd;
     std::unique_ptr<IdleHook> m_idle;
-    std::shared_ptr<Printer> m_printer;
     std::string m_printModule;
     bool m_failDesktopServices = false;
 };

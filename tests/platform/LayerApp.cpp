@@ -38,7 +38,8 @@ constexpr Accel kAccels[] = {
 };
 constexpr AccelTable kAccelTables[] = {{IDR_TEST, kAccels}};
 
-constexpr std::uint16_t kToolbarItems[] = {CMD_VIEW, ID_SEPARATOR, CMD_TOGGLE, CMD_NONE, CMD_APP};
+constexpr std::uint16_t kToolbarItems[] = {CMD_VIEW, ID_SEPARATOR, CMD_TOGGLE,
+                                           CMD_NONE, CMD_APP,      CMD_BOTH};
 constexpr Toolbar kToolbars[] = {{IDR_TEST, 16, 15, kToolbarItems}};
 
 template <cp932::Utf8Literal S> inline constexpr auto kText = cp932::ToCp932<S>();
@@ -47,6 +48,7 @@ constexpr StringEntry kStrings[] = {
     {IDR_TEST, kText<"テスト\n\ntest">.View()},
     {CMD_VIEW, "Runs the view's command\nView tip"},
     {CMD_TOGGLE, "A prompt and no tooltip"},
+    {CMD_BOTH, kJapaneseCommand.View()},
     {CMD_APP, "The application's command\nA tooltip far longer than a tooltip may be, cut at the "
               "seventy-ninth character of it"},
     {AFX_IDS_APP_TITLE, kText<"テスト">.View()},
@@ -76,6 +78,11 @@ constexpr DialogItem kBarItems[] = {
      60,
      WS_CHILD_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST},
 };
+constexpr DialogItem kBoxItems[] = {
+    {IDC_LABEL, "static", "Label", 7, 7, 80, 8, WS_CHILD_VISIBLE},
+    {IDOK, "button", "OK", 7, 20, 40, 14, WS_CHILD_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {IDCANCEL, "button", "Cancel", 50, 20, 40, 14, WS_CHILD_VISIBLE | WS_TABSTOP},
+};
 constexpr DialogTemplate kDialogs[] = {
     {IDD_BAR,
      0,
@@ -91,6 +98,8 @@ constexpr DialogTemplate kDialogs[] = {
      false,
      1,
      kBarItems},
+    {IDD_BOX, 0, 0, 100, 40, WS_POPUP | WS_CAPTION | 0x40 /* DS_SETFONT */, 0, "Box", "Sans", 8,
+     400, false, 1, kBoxItems},
 };
 constexpr std::uint16_t kAddString = 0x0403;
 constexpr DialogInit kBarInit[] = {

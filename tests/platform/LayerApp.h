@@ -14,6 +14,7 @@
 #include "platform/ToolBar.h"
 #include "platform/View.h"
 #include "platform/WinApp.h"
+#include "platform/text/Literal.h"
 
 namespace layertest {
 
@@ -29,6 +30,7 @@ inline constexpr UINT CMD_PASTE = 40008;  // the view, on Ctrl+V
 
 inline constexpr UINT IDR_TEST = 128;
 inline constexpr UINT IDD_BAR = 9;
+inline constexpr UINT IDD_BOX = 10; // a modal dialog with OK, Cancel and IDC_LABEL
 inline constexpr UINT IDC_EDIT_BOX = 1000;
 inline constexpr UINT IDC_MESSAGE = 1001;
 inline constexpr UINT IDC_LIST_BOX = 1002;
@@ -39,6 +41,12 @@ inline constexpr COLORREF kWhite = 0xFFFFFF;
 // The tooltip of CMD_APP, longer than a tooltip may be.
 inline constexpr std::string_view kLongTip =
     "A tooltip far longer than a tooltip may be, cut at the seventy-ninth character of it";
+// The string of CMD_BOTH: its tooltip is one half-width character, then 80 full-width ones, so
+// that a cut at 79 bytes rather than 79 characters would show.
+inline constexpr auto kJapaneseCommand = cp932::ToCp932<
+    "両方のコマンド\naああああああああああああああああああああああああああああああああああああああ"
+    "ああ"
+    "ああああああああああああああああああああああああああああああああああああああああ">();
 
 const res::ResourceSet& Resources();
 

@@ -168,7 +168,7 @@ HBRUSH TestBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     if (nCtlColor == CTLCOLOR_STATIC && pWnd->GetDlgCtrlID() == IDC_MESSAGE) {
         if (!m_white)
             m_white.CreateSolidBrush(kWhite);
-        pDC->SetTextColor(kRed);
+        pDC->SetTextColor(m_messageColour);
         pDC->SetBkColor(kWhite);
         return m_white;
     }

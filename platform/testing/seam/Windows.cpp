@@ -151,36 +151,12 @@ public:
     }
 };
 
-// Units of "\n" turned into the control's "\r\n".
-std::u16string WithLineBreaks(std::u16string_view in) {
-    std::u16string out;
-    out.reserve(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (in[i] == u'\n' && (i == 0 || in[i - 1] != u'\r'))
-            out.push_back(u'\r');
-        out.push_back(in[i]);
-    }
-    return out;
-}
-
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-// Combining marks and variation selectors stay with the character before them.
-bool IsJoined(char16_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || c == 0x3099 || c == 0x309A ||
-           (c >= 0xFE00 && c <= 0xFE0F);
-}
-
 // The control's text in UTF-16 with "\r\n" line breaks, as the Windows edit control keeps it.
 class Edit final : public Basic<native::EditWindow>, public EditState {
 public:
     using Basic::Basic;
     void SetText(std::string_view bytes) override {
-        units = WithLineBreaks(cp932::Decode(cp932::UpToZero(bytes)));
+        units = cp932::WithCrLf(cp932::Decode(cp932::UpToZero(bytes)));
         anchor = caret = 0;
     }
     std::string Text() const override { return cp932::Encode(units); }
@@ -196,16 +172,7 @@ public:
         return position < units.size() ? units[position] : u'\0';
     }
     std::size_t NextCharacter(std::size_t position) const override {
-        const std::size_t n = units.size();
-        if (position >= n)
-            return n;
-        std::size_t next = position + 1;
-        if (next < n && ((units[position] == u'\r' && units[next] == u'\n') ||
-                         (IsHighSurrogate(units[position]) && IsLowSurrogate(units[next]))))
-            ++next;
-        while (next < n && IsJoined(units[next]))
-            ++next;
-        return next;
+        return cp932::NextCharacterEnd(units, position);
     }
     std::size_t Anchor() const override { return anchor; }
     std::size_t Caret() const override { return caret; }
@@ -216,12 +183,12 @@ public:
     void Replace(std::size_t from, std::size_t to, std::u16string_view with) override {
         from = std::min(from, units.size());
         to = std::clamp(to, from, units.size());
-        const std::u16string in = WithLineBreaks(with);
+        const std::u16string in = cp932::WithCrLf(with);
         units.replace(from, to - from, in);
         anchor = caret = from + in.size();
     }
     void SetWholeText(std::u16string_view whole, bool anywhere) override {
-        units = WithLineBreaks(whole);
+        units = cp932::WithCrLf(whole);
         anchor = caret = 0;
         wrapAnywhere = anywhere;
     }

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/PrintLayout.h"
+#include "platform/qt/print/PrintDeviceNative.h"
 #include "platform/qt/print/PrintFont.h"
-#include "platform/qt/print/PrintNative.h"
 #include "platform/qt/print/QtPrinter.h"
 #include "platform/qt/window/QtText.h"
 

@@ -25,8 +25,8 @@
 #include "bench/JapaneseText.h"
 #include "platform/EditView.h"
 #include "platform/PrintLayout.h"
+#include "platform/qt/print/PrintDeviceNative.h"
 #include "platform/qt/print/PrintFont.h"
-#include "platform/qt/print/PrintNative.h"
 #include "platform/qt/window/QtText.h"
 
 namespace {

@@ -1,6 +1,9 @@
 #pragma once
 // Modal dialogs from dialog templates, centred over the main window.
 
+#include <memory>
+#include <vector>
+
 #include "platform/Wnd.h"
 
 class CDialog : public CWnd {
@@ -27,4 +30,7 @@ protected:
 private:
     UINT m_nIDTemplate;
     int m_nResult = IDCANCEL;
+    bool m_ended = false;
+    // The template's controls, while the window exists.
+    std::vector<std::unique_ptr<CWnd>> m_controls;
 };

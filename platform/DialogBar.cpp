@@ -1,4 +1,5 @@
-// A dialog bar's keys; its window and controls are made from the template by the realisation.
+// A dialog bar: its window and controls from the template, over the seam's dialog bar window
+// (native/Bars.h), and its keys.
 
 #include "platform/DialogBar.h"
 
@@ -6,6 +7,10 @@
 #include <vector>
 
 #include "platform/Controls.h"
+#include "platform/DialogTemplate.h"
+#include "platform/RunningResources.h"
+#include "platform/WindowClasses.h"
+#include "platform/native/Bars.h"
 #include "platform/native/Window.h"
 
 namespace {
@@ -24,6 +29,25 @@ bool IsTabStop(const CWnd& child) {
 }
 
 } // namespace
+
+BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID) {
+    const res::DialogTemplate* dialog =
+        platform::FindResource(&res::ResourceSet::dialogs, nIDTemplate);
+    if (!dialog)
+        return FALSE;
+    m_dwStyle = nStyle & CBRS_ALL;
+    const UINT style = (dialog->style & ~(WS_POPUP | WS_CAPTION)) | WS_CHILD | WS_CLIPSIBLINGS;
+    if (!CWnd::CreateEx(dialog->exStyle, platform::kDialogBarClass, dialog->caption,
+                        style | WS_VISIBLE, CRect(), pParentWnd, nID))
+        return FALSE;
+    auto* window = platform::SeamOf<platform::native::DialogBarWindow>(this);
+    if (!window)
+        return FALSE;
+    const platform::BuiltTemplate built = platform::BuildFromTemplate(*this, *dialog, m_controls);
+    window->SetClientSize(built.width, built.height);
+    // The window and whatever controls were made stay when a list item fails.
+    return built.complete ? TRUE : FALSE;
+}
 
 BOOL CDialogBar::HandleDialogKey(CWnd* target, const platform::native::KeyStroke& key) {
     const platform::native::Modifiers& mods = key.modifiers;

@@ -1,6 +1,9 @@
 #pragma once
 // A dialog bar: a control bar laid out by a dialog template, at the template's fixed size.
 
+#include <memory>
+#include <vector>
+
 #include "platform/ControlBar.h"
 
 namespace platform::native {
@@ -16,4 +19,8 @@ public:
     // dialog manager has them: Tab and Shift+Tab move the focus along the tab stops, Enter is the
     // default push button's command (IDOK without one), Esc is IDCANCEL. TRUE when it was one.
     BOOL HandleDialogKey(CWnd* target, const platform::native::KeyStroke& key);
+
+private:
+    // The template's controls; destroyed before the bar's window.
+    std::vector<std::unique_ptr<CWnd>> m_controls;
 };

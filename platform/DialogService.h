@@ -3,6 +3,7 @@
 // the printing progress box and the print preview) goes through one service of the application
 // object; tests put a scripted responder in the real one's place.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,10 +13,11 @@
 #include "platform/text/WinTypes.h"
 
 class CDialog;
-namespace platform::qt {
+namespace platform::native {
 class Printer;
-class PreviewWindow;
-} // namespace platform::qt
+class PrintDevice;
+class PreviewModel;
+} // namespace platform::native
 
 class DialogResponder {
 public:
@@ -31,12 +33,16 @@ public:
                                                   std::string_view initialPath) = 0;
     // The print dialog on the printer (bSetup: Print Setup, no page range); IDOK takes the
     // choice into the printer, IDCANCEL leaves it as it was.
-    virtual int PrintDialog(platform::qt::Printer& printer, bool bSetup) = 0;
+    virtual int PrintDialog(platform::native::Printer& printer, bool bSetup) = 0;
     // The progress box of a job of nPages pages, now at nPage; nPage 0 closes it. FALSE when
     // the user cancelled the job.
     virtual BOOL PrintProgress(std::string_view docName, UINT nPage, UINT nPages) = 0;
-    // Runs the preview modally: IDOK when it ended with Print, IDCANCEL with Close.
-    virtual int PrintPreview(platform::qt::PreviewWindow& preview) = 0;
+    // Runs the preview of the model modally, its pages drawn by drawPage(n) on the device (which
+    // draws onto the preview's page meanwhile): IDOK when it ended with Print, IDCANCEL with
+    // Close.
+    virtual int PrintPreview(platform::native::PreviewModel& model,
+                             platform::native::PrintDevice& device,
+                             const std::function<void(int page)>& drawPage) = 0;
 };
 
 // What a message box that nobody answered gives: what closing it would.
@@ -51,6 +57,7 @@ constexpr int UnansweredMessageBox(UINT nType) {
     }
 }
 
-// The desktop's own dialogs. Where nobody can see them (Qt's offscreen platform) they are not
-// shown and count as unanswered, unless answeredUnseen: a test answers them itself.
+// The desktop's own dialogs (platform::native::MakeDialogs). Where nobody can see them (a
+// platform without a screen) they are not shown and count as unanswered, unless answeredUnseen:
+// a test answers them itself. Once the run is ending without asking, nobody answers any.
 std::unique_ptr<DialogResponder> MakeDesktopDialogs(bool answeredUnseen = false);

@@ -1,11 +1,13 @@
 // System colours from the desktop's palette, the brushes of the running application, the
-// screen's metrics.
+// screen's metrics; a printer's device context on the printer's device.
 
 #include "platform/Gdi.h"
 
 #include "platform/Messages.h"
+#include "platform/Print.h"
 #include "platform/WinApp.h"
 #include "platform/native/Desktop.h"
+#include "platform/native/Print.h"
 
 namespace {
 
@@ -70,4 +72,66 @@ int GetSystemMetrics(int nIndex) {
     default:
         return 0;
     }
+}
+
+int CDC::GetDeviceCaps(int nIndex) const {
+    if (!m_pDevice)
+        return 0;
+    switch (nIndex) {
+    case HORZRES:
+        return static_cast<int>(m_pDevice->Geometry().paintWidth);
+    case VERTRES:
+        return static_cast<int>(m_pDevice->Geometry().paintHeight);
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return m_pDevice->DotsPerInch();
+    default:
+        return 0;
+    }
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* pMetrics) const {
+    if (!m_pDevice || !pMetrics)
+        return FALSE;
+    const platform::native::FontMetrics metrics = m_pDevice->Metrics();
+    *pMetrics = {metrics.height, metrics.ascent, metrics.externalLeading, metrics.averageWidth};
+    return TRUE;
+}
+
+double CDC::GetCharWidth(UINT nChar) const {
+    return m_pDevice ? m_pDevice->CharWidth(nChar) : 0;
+}
+
+BOOL CDC::TextOut(double x, double y, std::string_view bytes) {
+    if (!m_pDevice)
+        return FALSE;
+    m_pDevice->PutText(x, y, bytes);
+    return TRUE;
+}
+
+int CDC::StartDoc(std::string_view docName) {
+    // The document's creator is the program.
+    const CWinApp* app = AfxGetApp();
+    return m_pDevice && m_pDevice->BeginJob(docName, app ? app->m_pszExeName : std::string())
+               ? 1
+               : SP_ERROR;
+}
+
+int CDC::StartPage() {
+    return m_pDevice && m_pDevice->BeginPage() ? 1 : SP_ERROR;
+}
+
+int CDC::EndPage() {
+    return m_pDevice && m_pDevice->FinishPage() ? 1 : SP_ERROR;
+}
+
+int CDC::EndDoc() {
+    return m_pDevice && m_pDevice->FinishJob() ? 1 : SP_ERROR;
+}
+
+int CDC::AbortDoc() {
+    if (!m_pDevice)
+        return SP_ERROR;
+    m_pDevice->AbandonJob();
+    return 1;
 }

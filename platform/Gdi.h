@@ -7,7 +7,7 @@
 
 #include "platform/text/WinTypes.h"
 
-namespace platform::qt {
+namespace platform::native {
 class PrintDevice;
 }
 
@@ -44,7 +44,7 @@ struct TEXTMETRIC {
 class CDC {
 public:
     CDC() = default;
-    explicit CDC(platform::qt::PrintDevice* pDevice) : m_pDevice(pDevice) {}
+    explicit CDC(platform::native::PrintDevice* pDevice) : m_pDevice(pDevice) {}
 
     COLORREF SetTextColor(COLORREF c) { return std::exchange(m_text, c); }
     COLORREF SetBkColor(COLORREF c) { return std::exchange(m_bk, c); }
@@ -69,7 +69,7 @@ public:
 private:
     COLORREF m_text = RGB(0, 0, 0);
     COLORREF m_bk = RGB(255, 255, 255);
-    platform::qt::PrintDevice* m_pDevice = nullptr;
+    platform::native::PrintDevice* m_pDevice = nullptr;
 };
 
 // System colours (COLOR_*) follow the desktop's palette; the brushes live as long as the

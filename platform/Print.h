@@ -6,7 +6,7 @@
 
 #include "platform/Wnd.h"
 
-namespace platform::qt {
+namespace platform::native {
 class Printer;
 }
 
@@ -46,8 +46,8 @@ public:
     UINT m_nFromPage = 0; // 0: from the first page
     UINT m_nToPage = 0;   // 0: to the last page
 
-    // The printer the job goes to, chosen by DoPreparePrinting; for the layer.
-    std::shared_ptr<platform::qt::Printer> m_pPrinter;
+    // The printer the job goes to, chosen by DoPreparePrinting (null: nothing can print).
+    std::shared_ptr<platform::native::Printer> m_pPrinter;
 
 private:
     UINT m_nMinPage = 1;

@@ -19,6 +19,9 @@ class AppProfile;
 namespace platform::qt {
 class AppServices;
 }
+namespace platform::native {
+class Printer;
+}
 
 class CWinApp : public CCmdTarget {
 public:
@@ -74,6 +77,18 @@ public:
     // A brush of the system colour nIndex (COLOR_*), following the palette; alive as long as the
     // application object.
     HBRUSH SysColorBrush(int nIndex);
+    // The printer Print Setup chose for the run, the desktop's default until then; made when
+    // first needed, null where nothing can print.
+    std::shared_ptr<platform::native::Printer> RunPrinter();
+    // While start-up prints to the printer the command line names ("pt"): that command line.
+    const CCommandLineInfo* PrintToCommand() const {
+        return m_pCmdInfo && m_pCmdInfo->m_nShellCommand == CCommandLineInfo::FilePrintTo
+                   ? m_pCmdInfo
+                   : nullptr;
+    }
+    // The run is ending without asking (a signal, the desktop session, the display gone): no
+    // dialog is answered and no print job goes on.
+    bool EndingWithoutAsking() const;
     // The layer's side of the running application; for the layer only.
     platform::qt::AppServices* LayerServices() const { return m_pServices.get(); }
 
@@ -98,7 +113,6 @@ protected:
 private:
     friend int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources);
     friend class TestSession;
-    friend class CView;
     // A run of the application: resources, command line, name and the layer's services; and
     // its end, which leaves the object ready for another run.
     void BeginSession(const res::ResourceSet& resources, std::vector<std::string> argv);
@@ -118,6 +132,7 @@ private:
     std::unique_ptr<DialogResponder> m_pRealDialogs;
     DialogResponder* m_pDialogs = nullptr;
     std::unique_ptr<platform::qt::AppServices> m_pServices;
+    std::shared_ptr<platform::native::Printer> m_pRunPrinter; // for the session
     std::vector<std::string> m_recentFiles;
     std::array<HBRUSH__, 32> m_brushes{};
     UINT m_nMaxMRU = 0;

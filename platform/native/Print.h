@@ -84,7 +84,8 @@ public:
 };
 
 // The desktop's default printer with its default paper; without one, no target (until a dialog
-// chooses one) on the system's paper.
+// chooses one) on the system's paper. Both are null where the realisation has no print support
+// (a part of it that could not be loaded).
 std::unique_ptr<Printer> MakeDefaultPrinter();
 // The printer a command line names: a PDF file when the port is an absolute path ending in ".pdf"
 // (any case), else the queue of that name.

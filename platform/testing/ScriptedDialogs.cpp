@@ -1,21 +1,55 @@
 #include "platform/testing/ScriptedDialogs.h"
 
-#include <QStatusTipEvent>
-#include <QTest>
-#include <QToolButton>
+#include <cmath>
+#include <utility>
 
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
-#include "platform/qt/print/PreviewWindow.h"
-#include "platform/qt/print/Printer.h"
-#include "platform/qt/window/QtText.h"
+#include "platform/native/Print.h"
 #include "platform/text/Cp932.h"
 
 namespace {
 
+using Button = platform::native::PreviewModel::Button;
+
 // The texts the program asks with, for a test to read.
 std::string Utf8FromBytes(std::string_view bytes) {
     return cp932::ToUtf8(bytes).value_or(std::string(bytes));
+}
+
+// A path as the file system names it: its bytes, what is no UTF-8 shown as U+FFFD.
+std::string Utf8FromPath(std::string_view path) {
+    std::string shown;
+    for (std::size_t i = 0; i < path.size();) {
+        const std::size_t at = i;
+        if (cp932::NextUtf8(path, i))
+            shown.append(path.substr(at, i - at));
+        else
+            shown += "\xEF\xBF\xBD";
+    }
+    return shown;
+}
+
+// The message as shown: "%1" stands for the file's name.
+std::string Shown(std::string_view text, std::string_view fileName) {
+    const auto at = text.find("%1");
+    if (at == std::string_view::npos)
+        return Utf8FromBytes(text);
+    return Utf8FromBytes(text.substr(0, at)) + Utf8FromPath(fileName) +
+           Utf8FromBytes(text.substr(at + 2));
+}
+
+constexpr std::pair<std::string_view, Button> kButtonNames[] = {
+    {"print", Button::Print}, {"next", Button::Next},     {"prev", Button::Prev},
+    {"pages", Button::Pages}, {"zoomin", Button::ZoomIn}, {"zoomout", Button::ZoomOut},
+    {"close", Button::Close},
+};
+
+std::optional<Button> ButtonNamed(std::string_view name) {
+    for (const auto& [n, button] : kButtonNames)
+        if (n == name)
+            return button;
+    return std::nullopt;
 }
 
 } // namespace
@@ -44,9 +78,7 @@ std::string_view ScriptedDialogs::Name(Kind kind) {
 
 int ScriptedDialogs::MessageBox(std::string_view text, std::string_view caption, UINT nType,
                                 std::string_view fileName) {
-    const std::string shown =
-        platform::qt::ToQStringWithPath(text, fileName).toUtf8().toStdString();
-    asked.push_back({Kind::Message, shown, Utf8FromBytes(caption), nType});
+    asked.push_back({Kind::Message, Shown(text, fileName), Utf8FromBytes(caption), nType});
     return NextAnswer(UnansweredMessageBox(nType));
 }
 
@@ -74,7 +106,7 @@ int ScriptedDialogs::NextAnswer(int fallback) {
     return answer;
 }
 
-int ScriptedDialogs::PrintDialog(platform::qt::Printer& printer, bool bSetup) {
+int ScriptedDialogs::PrintDialog(platform::native::Printer& printer, bool bSetup) {
     asked.push_back({bSetup ? Kind::PrintSetup : Kind::Print, {}, {}, 0});
     const int answer = NextAnswer(IDOK);
     if (answer != IDOK)
@@ -83,11 +115,14 @@ int ScriptedDialogs::PrintDialog(platform::qt::Printer& printer, bool bSetup) {
         printer.SetCopies(copies, collate);
     }
     if (!printTo.empty()) {
-        const QString target = QString::fromStdString(printTo.front());
+        const std::string target = std::move(printTo.front());
         printTo.pop_front();
-        if (target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        std::string end = target.substr(target.size() - std::min<std::size_t>(4, target.size()));
+        for (char& c : end)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (end == ".pdf")
             printer.SelectPdfFile(target);
-        else if (!target.isEmpty())
+        else if (!target.empty())
             printer.SelectQueue(target);
     }
     return IDOK;
@@ -99,51 +134,52 @@ BOOL ScriptedDialogs::PrintProgress(std::string_view docName, UINT nPage, UINT n
     return cancelAtPage != 0 && nPage >= cancelAtPage ? FALSE : TRUE;
 }
 
-int ScriptedDialogs::PrintPreview(platform::qt::PreviewWindow& preview) {
+int ScriptedDialogs::PrintPreview(platform::native::PreviewModel& model,
+                                  platform::native::PrintDevice&,
+                                  const std::function<void(int page)>& drawPage) {
     asked.push_back({Kind::Preview, {}, {}, 0});
     Preview seen;
-    seen.pageCount = preview.PageCount();
-    seen.startPagesShown = preview.PagesShown();
-    seen.paperMillimetres = {qRound(preview.PaperMillimetres().width()),
-                             qRound(preview.PaperMillimetres().height())};
-    preview.show();
-    QToolButton* close = preview.Button("close");
-    seen.closeTooltip = close->toolTip().toUtf8().toStdString();
-    QStatusTipEvent tip(close->statusTip());
-    QCoreApplication::sendEvent(close, &tip);
-    seen.closePrompt = preview.StatusText().toUtf8().toStdString();
-    QStatusTipEvent leave(QString{});
-    QCoreApplication::sendEvent(close, &leave);
+    seen.pageCount = model.PageCount();
+    seen.startPagesShown = model.PagesShown();
+    const platform::native::PageGeometry& geometry = model.Geometry();
+    seen.paperMillimetres = {
+        static_cast<int>(std::lround(geometry.paperWidth * geometry.millimetresPerUnit)),
+        static_cast<int>(std::lround(geometry.paperHeight * geometry.millimetresPerUnit))};
+    seen.closeTooltip = Utf8FromBytes(model.Tooltip(Button::Close));
+    model.Hover(Button::Close);
+    seen.closePrompt = Utf8FromBytes(model.StatusText());
+    model.Hover(std::nullopt);
 
     std::vector<std::string> clicks;
     if (!previewClicks.empty()) {
         clicks = previewClicks.front();
         previewClicks.pop_front();
     }
-    int result = -1;
+    std::optional<int> result;
     for (const std::string& name : clicks) {
-        QToolButton* button = preview.Button(name);
-        if (!button || !button->isEnabled()) {
+        const std::optional<Button> button = ButtonNamed(name);
+        if (!button || !model.Enabled(*button)) {
             seen.disabled.push_back(name);
             continue;
         }
-        QTest::mouseClick(button, Qt::LeftButton);
-        if (preview.result() == QDialog::Accepted || !preview.isVisible()) {
-            result = preview.result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        const auto outcome = model.Click(*button);
+        if (outcome != platform::native::PreviewModel::Outcome::Shown) {
+            result = outcome == platform::native::PreviewModel::Outcome::Print ? IDOK : IDCANCEL;
             break;
         }
     }
-    // Each page as the person would see it.
-    preview.grab();
-    seen.pagesShown = preview.PagesShown();
-    seen.currentPage = preview.CurrentPage();
-    seen.zoom = preview.ZoomLevel();
-    seen.status = preview.StatusText().toUtf8().toStdString();
-    if (result < 0) {
-        QTest::mouseClick(close, Qt::LeftButton);
+    // The pages shown, as the person would see them.
+    for (int page = model.CurrentPage();
+         page < model.CurrentPage() + model.PagesDrawn() && page <= model.PageCount(); ++page)
+        drawPage(page);
+    seen.pagesShown = model.PagesShown();
+    seen.currentPage = model.CurrentPage();
+    seen.zoom = model.Zoom();
+    seen.status = Utf8FromBytes(model.StatusText());
+    if (!result) {
+        model.Click(Button::Close);
         result = IDCANCEL;
     }
-    preview.hide();
     previews.push_back(seen);
-    return result;
+    return *result;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/DialogService.h"
+#include "platform/native/Preview.h"
 
 // A dialog service that answers from a script and records what was asked.
 class ScriptedDialogs : public DialogResponder {
@@ -56,9 +57,10 @@ public:
     int DoModal(CDialog& dialog) override;
     std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
                                           std::string_view initialPath) override;
-    int PrintDialog(platform::qt::Printer& printer, bool bSetup) override;
+    int PrintDialog(platform::native::Printer& printer, bool bSetup) override;
     BOOL PrintProgress(std::string_view docName, UINT nPage, UINT nPages) override;
-    int PrintPreview(platform::qt::PreviewWindow& preview) override;
+    int PrintPreview(platform::native::PreviewModel& model, platform::native::PrintDevice& device,
+                     const std::function<void(int page)>& drawPage) override;
 
 private:
     int NextAnswer(int fallback);

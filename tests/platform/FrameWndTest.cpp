@@ -10,6 +10,9 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/DialogUnits.h"
+#include "platform/RunningResources.h"
+#include "platform/native/Dialogs.h"
 #include "platform/qt/window/NativeWindow.h"
 #include "tests/platform/LayerFixture.h"
 
@@ -34,6 +37,33 @@ TEST_F(LayerTest, ComboSelectionReachesTheBarThenTheFrame) {
     session.ChooseComboItem(box, 1);
     session.ChooseComboItem(Bar(IDC_LIST_BOX), 1);
     EXPECT_EQ(app.log, (Log{"bar selchange 20", "frame selchange B"}));
+}
+
+// Each control where the template puts it, in dialog units of the template's font (not the
+// bar's default one): x and widths by the average width, y and heights by the height. A combo
+// box's height is its dropped list's, below a field of the box's own height.
+TEST_F(LayerTest, DialogBarControlsLieAtTheirTemplatePlaces) {
+    const res::DialogTemplate& tpl = *platform::FindResource(&res::ResourceSet::dialogs, IDD_BAR);
+    const platform::native::BaseUnits units = platform::native::UseDialogFont(
+        *frame->m_bar.Seam(),
+        platform::native::DialogFont{tpl.fontFace, tpl.pointSize, tpl.weight, tpl.italic});
+    ASSERT_GT(units.x, 0);
+    ASSERT_NE(units.x, units.y);
+    CRect bar;
+    frame->m_bar.GetWindowRect(&bar);
+    for (const res::DialogItem& item : tpl.items) {
+        SCOPED_TRACE(item.id);
+        CRect place;
+        Bar(static_cast<UINT>(item.id)).GetWindowRect(&place);
+        const CRect want =
+            platform::DialogUnitsToPixels(item.x, item.y, item.cx, item.cy, {units.x, units.y});
+        EXPECT_EQ(place.left - bar.left, want.left);
+        EXPECT_EQ(place.top - bar.top, want.top);
+        EXPECT_EQ(place.Width(), want.Width());
+        if (item.windowClass != "combobox") {
+            EXPECT_EQ(place.Height(), want.Height());
+        }
+    }
 }
 
 TEST_F(LayerTest, ComboFieldShowsTheStartOfALongText) {

@@ -58,6 +58,7 @@ constexpr StringEntry kStrings[] = {
     {AFX_IDS_ASK_TO_SAVE, "Save changes to %1?"},
     {AFX_IDS_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
     {AFX_IDS_UNREG_DONE, "Entries removed."},
+    {AFX_IDS_PREVIEW_CLOSE, "Ends the print preview\nClose Preview"},
 };
 
 constexpr UINT WS_CHILD_VISIBLE = WS_CHILD | WS_VISIBLE;

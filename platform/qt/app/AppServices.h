@@ -25,7 +25,6 @@ class QTranslator;
 namespace platform::qt {
 
 class FrameNative;
-class Printer;
 
 class AppServices {
 public:
@@ -49,8 +48,6 @@ public:
     void FrameCreated(FrameNative* frame);
     void FrameDestroyed(FrameNative* frame);
 
-    // The printer Print Setup chose; it holds for the run and is not stored.
-    std::shared_ptr<Printer>& RunPrinter() { return m_printer; }
     // Where the print module is, when not in its usual places (a test session's build folder).
     const std::string& PrintModule() const { return m_printModule; }
     void SetPrintModule(std::string path) { m_printModule = std::move(path); }
@@ -102,7 +99,6 @@ private:
     LockKeys m_trackedLocks; // where the display cannot be asked
     bool m_locksDirty = true;
     bool m_inIdle = false;
-    std::shared_ptr<Printer> m_printer;
     std::string m_printModule;
     bool m_ending = false;
     bool m_displayLost = false;

@@ -1,4 +1,5 @@
-// The desktop's services on Qt: the clipboard, the palette's colours, the screen, the wait cursor.
+// The desktop's services on Qt: the work waiting for the loop, the clipboard, the palette's
+// colours, the screen, the wait cursor.
 
 #include "platform/native/Desktop.h"
 
@@ -71,6 +72,10 @@ ScreenSize PrimaryScreen() {
     if (!screen)
         return {};
     return {screen->geometry().width(), screen->geometry().height()};
+}
+
+void ProcessPendingWork() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void BeginWaitCursor() {

@@ -24,7 +24,6 @@
 #include "platform/qt/app/AppServices.h"
 #include "platform/qt/app/DisplayWatch.h"
 #include "platform/qt/app/SignalWatch.h"
-#include "platform/qt/print/Printer.h"
 #include "platform/qt/window/QtText.h"
 #include "platform/text/Cp932.h"
 
@@ -137,6 +136,7 @@ void CWinApp::EndSession() {
     m_bStdProfileLoaded = false;
     m_nPreviewPages = 0;
     m_nCmdShow = SW_SHOW;
+    m_pRunPrinter.reset();
     m_pServices.reset();
     m_pProfile = std::make_unique<AppProfile>();
 }
@@ -161,12 +161,8 @@ int CWinApp::ShowMessage(std::string_view text, UINT nType, std::string_view fil
     return Dialogs().MessageBox(text, m_pszAppName.View(), nType, fileName);
 }
 
-void CWinApp::OnFilePrintSetup() {
-    // The choice holds for the run's printer and is not stored.
-    if (const auto printer = RunPrinter())
-        Dialogs().PrintDialog(*printer, true);
-    else
-        AfxMessageBox(AFX_IDS_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
+bool CWinApp::EndingWithoutAsking() const {
+    return m_pServices && m_pServices->IsEnding();
 }
 
 // ---- Start-up

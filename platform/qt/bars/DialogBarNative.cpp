@@ -7,8 +7,8 @@
 
 #include "platform/Gdi.h"
 #include "platform/qt/bars/BarClient.h"
+#include "platform/qt/bars/BarSeam.h"
 #include "platform/qt/bars/FrameNative.h"
-#include "platform/qt/dialogs/DialogTemplate.h"
 #include "platform/qt/window/QtText.h"
 
 namespace platform::qt {
@@ -35,6 +35,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { e->ignore(); }
 };
 
+class DialogBarSeam final : public BarSeam<native::DialogBarWindow> {
+public:
+    explicit DialogBarSeam(DialogBarNative& bar) : BarSeam(bar), m_bar(bar) {}
+    void SetClientSize(int width, int height) override { m_bar.SetClientSize(width, height); }
+
+private:
+    DialogBarNative& m_bar;
+};
+
 } // namespace
 
 DialogBarNative::DialogBarNative(CWnd& owner, QWidget* parent, FrameNative* frame)
@@ -57,7 +66,6 @@ DialogBarNative::DialogBarNative(CWnd& owner, QWidget* parent, FrameNative* fram
 }
 
 DialogBarNative::~DialogBarNative() {
-    m_controls.clear();
     if (m_dock)
         delete m_dock.data();
     else
@@ -96,13 +104,17 @@ bool DialogBarNative::IsFloating() const {
     return m_dock && m_dock->isFloating();
 }
 
-bool DialogBarNative::CreateControls(const res::DialogTemplate& dialog) {
-    const BuiltTemplate built = BuildFromTemplate(Owner(), *m_bar, dialog, m_controls);
+native::Window& DialogBarNative::Seam() {
+    if (!m_seam)
+        m_seam = std::make_unique<DialogBarSeam>(*this);
+    return *m_seam;
+}
+
+void DialogBarNative::SetClientSize(int width, int height) {
     // A control at the right end of the bar keeps its frame whole in a window narrower than it.
     auto* client = static_cast<BarClient*>(m_bar.data());
     client->SetFitsChildren(true);
-    client->SetNatural(built.size);
-    return built.complete;
+    client->SetNatural(QSize(width, height));
 }
 
 std::unique_ptr<NativeWindow> CreateDialogBarWindow(CWnd& owner, const CREATESTRUCT& cs,

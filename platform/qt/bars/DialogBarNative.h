@@ -3,12 +3,10 @@
 // fixed size, docked in the frame or floating.
 
 #include <memory>
-#include <vector>
 
 #include <QDockWidget>
 #include <QPointer>
 
-#include "platform/ResourceTables.h"
 #include "platform/qt/bars/BarNative.h"
 
 namespace platform::qt {
@@ -25,16 +23,17 @@ public:
     void SetDockable(UINT alignments) override;
     void Dock(UINT alignment) override;
     bool IsFloating() const override;
+    native::Window& Seam() override;
 
-    // The template's controls and list items, the bar at the template's size; false when a
-    // control or a list item could not be made.
-    bool CreateControls(const res::DialogTemplate& dialog);
+    // The bar at the template's size; its controls at their places then, which it keeps whole
+    // in a window narrower than it.
+    void SetClientSize(int width, int height);
 
 private:
     FrameNative* m_frame;
     QPointer<QDockWidget> m_dock;
     QPointer<QWidget> m_bar;
-    std::vector<std::unique_ptr<CWnd>> m_controls;
+    std::unique_ptr<native::DialogBarWindow> m_seam;
 };
 
 std::unique_ptr<NativeWindow> CreateDialogBarWindow(CWnd& owner, const CREATESTRUCT& cs,

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "platform/Gdi.h"
+#include "platform/qt/window/Icons.h"
 #include "platform/qt/window/QtText.h"
+#include "platform/qt/window/WindowSeam.h"
 
 namespace platform::qt {
 
@@ -22,6 +24,18 @@ QString WithoutMnemonics(QString text) {
     }
     return out;
 }
+
+class StaticSeam final : public WindowSeam<native::StaticWindow> {
+public:
+    explicit StaticSeam(StaticNative& control) : WindowSeam(control), m_control(control) {}
+    // At the control's size.
+    void SetIcon(std::span<const std::uint8_t> iconGroup) override {
+        m_control.SetIcon(IconFromGroup(iconGroup).pixmap(m_control.Widget()->size()));
+    }
+
+private:
+    StaticNative& m_control;
+};
 
 } // namespace
 
@@ -132,6 +146,12 @@ QRegion StaticNative::ChangedBy(const QString& text) {
             add(after[i]);
     }
     return changed & area;
+}
+
+native::Window& StaticNative::Seam() {
+    if (!m_seam)
+        m_seam = std::make_unique<StaticSeam>(*this);
+    return *m_seam;
 }
 
 void StaticNative::SetIcon(const QPixmap& pixmap) {

@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QStaticText>
 
+#include "platform/native/Controls.h"
 #include "platform/qt/window/NativeWindow.h"
 
 namespace platform::qt {
@@ -31,6 +32,7 @@ public:
     QWidget* Widget() const override;
     void SetText(std::string_view bytes) override;
     CString Text() const override { return m_bytes; }
+    native::Window& Seam() override;
     void SetIcon(const QPixmap& pixmap);
 
     // Asks the parent for the colours (WM_CTLCOLOR) and draws what is dirty; called at every
@@ -70,6 +72,7 @@ private:
     QFont m_lineFont;
     qreal m_lineWidth = 0;
     std::vector<QStaticText> m_words; // the latest first
+    std::unique_ptr<native::StaticWindow> m_seam;
 };
 
 std::unique_ptr<NativeWindow> CreateStaticControl(CWnd& owner, const CREATESTRUCT& cs,

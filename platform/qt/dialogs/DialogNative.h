@@ -2,11 +2,11 @@
 // A modal dialog's native side: a QDialog over the main window, holding the template's controls.
 
 #include <memory>
-#include <vector>
 
 #include <QDialog>
 #include <QPointer>
 
+#include "platform/native/Dialogs.h"
 #include "platform/qt/window/NativeWindow.h"
 
 namespace platform::qt {
@@ -18,15 +18,20 @@ public:
     DialogNative(CWnd& owner, QWidget* parent);
     ~DialogNative() override;
     QWidget* Widget() const override;
+    native::Window& Seam() override;
     void SetText(std::string_view bytes) override;
     CString Text() const override { return m_title; }
     QDialog* Dialog() const;
-    std::vector<std::unique_ptr<CWnd>>& Controls() { return m_controls; }
+
+    // native::DialogWindow's.
+    void SetClientSize(int width, int height);
+    void RunModal();
+    void End();
 
 private:
     QPointer<DialogWidget> m_dialog;
     CString m_title;
-    std::vector<std::unique_ptr<CWnd>> m_controls;
+    std::unique_ptr<native::DialogWindow> m_seam;
 };
 
 // The desktop's main window, over which dialogs are modal; null when there is none.

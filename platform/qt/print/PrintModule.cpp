@@ -1,6 +1,6 @@
 // The print module, found and loaded the first time a printer is needed: next to the program (the
 // build folder), where the installation puts it, or where a test session says; the printers of
-// the command line and of the run.
+// the command line and the desktop's default.
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "platform/qt/app/AppServices.h"
 #include "platform/qt/print/Printer.h"
+#include "platform/qt/print/PrinterNative.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,28 +60,26 @@ std::shared_ptr<Printer> NewPrinter() {
     return make ? std::shared_ptr<Printer>(make()) : nullptr;
 }
 
-std::shared_ptr<Printer> PrinterFor(std::string_view printerName, std::string_view portName) {
-    std::shared_ptr<Printer> printer = NewPrinter();
+} // namespace platform::qt
+
+namespace platform::native {
+
+std::unique_ptr<Printer> MakeDefaultPrinter() {
+    std::shared_ptr<qt::Printer> printer = qt::NewPrinter();
+    return printer ? std::make_unique<qt::PrinterNative>(std::move(printer)) : nullptr;
+}
+
+std::unique_ptr<Printer> MakeNamedPrinter(std::string_view printerName, std::string_view portName) {
+    std::unique_ptr<Printer> printer = MakeDefaultPrinter();
     if (!printer)
         return nullptr;
     const QString port =
         QFile::decodeName(QByteArray(portName.data(), static_cast<qsizetype>(portName.size())));
     if (QDir::isAbsolutePath(port) && port.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        printer->SelectPdfFile(port);
+        printer->SelectPdfFile(portName);
     else
-        printer->SelectQueue(
-            QString::fromLocal8Bit(printerName.data(), static_cast<qsizetype>(printerName.size())));
+        printer->SelectQueue(printerName);
     return printer;
 }
 
-std::shared_ptr<Printer> RunPrinter() {
-    AppServices* services = Services();
-    if (!services)
-        return NewPrinter();
-    std::shared_ptr<Printer>& printer = services->RunPrinter();
-    if (!printer)
-        printer = NewPrinter();
-    return printer;
-}
-
-} // namespace platform::qt
+} // namespace platform::native

@@ -11,18 +11,13 @@
 #include <QIODevice>
 
 #include "platform/file/TextFile.h"
+#include "platform/native/Print.h"
 
 namespace platform::qt {
 
 class PdfUnicodeMap;
 class Printer;
-
-// Why a job did not reach its printer or file.
-struct JobFailure {
-    // The PDF port's file could not be written whole: the cause, for the file-error text.
-    std::optional<textfile::Failure> file;
-    std::string path; // of that file
-};
+using platform::native::JobFailure;
 
 class PrintOutput : public QIODevice {
 public:

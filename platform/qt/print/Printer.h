@@ -75,15 +75,7 @@ public:
 
 // A new printer from the print module: the desktop's default queue with its default paper, or
 // no target and the system's paper. Null, said once on stderr, when the module cannot be loaded.
+// The seam's printers (platform::native::MakeDefaultPrinter, MakeNamedPrinter) are made on it.
 std::shared_ptr<Printer> NewPrinter();
-
-// The printer the command line names: a PDF file when the port is an absolute path ending in
-// ".pdf" (any case), else the queue named by printerName (bytes as given). Null without the
-// print module.
-std::shared_ptr<Printer> PrinterFor(std::string_view printerName, std::string_view portName);
-
-// The printer Print Setup chose for the run, the default printer until then. Null without the
-// print module.
-std::shared_ptr<Printer> RunPrinter();
 
 } // namespace platform::qt

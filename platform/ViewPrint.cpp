@@ -1,56 +1,66 @@
-// The view's printing on Qt's print support: the printer, the job page by page with its progress
-// box, and the print preview. (The rest of the view is portable, in platform/View.cpp.)
+// Printing: the run's printer and Print Setup, the view's print job page by page with its
+// progress box, and the print preview, over the printers and dialogs of the realisation
+// (platform/native/Print.h, Dialogs.h).
 
-#include "platform/View.h"
-
-#include <QCoreApplication>
-#include <QPainter>
+#include <algorithm>
+#include <string>
 
 #include "platform/Document.h"
 #include "platform/FileErrors.h"
 #include "platform/FrameWnd.h"
 #include "platform/Print.h"
+#include "platform/View.h"
 #include "platform/WinApp.h"
-#include "platform/qt/app/AppServices.h"
-#include "platform/qt/dialogs/DialogNative.h"
-#include "platform/qt/print/PreviewWindow.h"
-#include "platform/qt/print/PrintNative.h"
-#include "platform/qt/window/RunningResources.h"
+#include "platform/native/Desktop.h"
+#include "platform/native/Preview.h"
+#include "platform/native/Print.h"
 
-using namespace platform::qt;
+std::shared_ptr<platform::native::Printer> CWinApp::RunPrinter() {
+    if (!m_pRunPrinter)
+        m_pRunPrinter = platform::native::MakeDefaultPrinter();
+    return m_pRunPrinter;
+}
+
+void CWinApp::OnFilePrintSetup() {
+    // The choice holds for the run's printer and is not stored.
+    if (const auto printer = RunPrinter())
+        Dialogs().PrintDialog(*printer, true);
+    else
+        AfxMessageBox(AFX_IDS_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
+}
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     CWinApp* app = AfxGetApp();
     if (!app || !pInfo)
         return FALSE;
     if (pInfo->m_bPreview) {
-        pInfo->m_pPrinter = RunPrinter();
+        pInfo->m_pPrinter = app->RunPrinter();
         return TRUE;
     }
     if (pInfo->m_bDirect) {
         // While start-up prints, the printer the command line names, if it names one.
-        const CCommandLineInfo* cmd = app->m_pCmdInfo;
-        if (cmd && cmd->m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+        if (const CCommandLineInfo* cmd = app->PrintToCommand()) {
             pInfo->m_strPrinterName = cmd->m_strPrinterName;
             pInfo->m_strDriverName = cmd->m_strDriverName;
             pInfo->m_strPortName = cmd->m_strPortName;
-            pInfo->m_pPrinter = PrinterFor(cmd->m_strPrinterName.View(), cmd->m_strPortName.View());
+            pInfo->m_pPrinter = platform::native::MakeNamedPrinter(cmd->m_strPrinterName.View(),
+                                                                   cmd->m_strPortName.View());
         } else {
-            pInfo->m_pPrinter = RunPrinter();
+            pInfo->m_pPrinter = app->RunPrinter();
         }
         return TRUE;
     }
-    pInfo->m_pPrinter = RunPrinter();
+    pInfo->m_pPrinter = app->RunPrinter();
     if (!pInfo->m_pPrinter)
         return TRUE;
-    Printer& printer = *pInfo->m_pPrinter;
+    platform::native::Printer& printer = *pInfo->m_pPrinter;
     // Each job starts with all its pages.
     printer.ChooseAllPages();
     if (app->Dialogs().PrintDialog(printer, false) != IDOK)
         return FALSE;
     if (const auto pages = printer.ChosenPages()) {
-        pInfo->m_nFromPage = static_cast<UINT>(std::max(0, pages->first));
-        pInfo->m_nToPage = static_cast<UINT>(std::max(0, pages->second));
+        pInfo->m_nFromPage = pages->first;
+        pInfo->m_nToPage = pages->second;
     }
     return TRUE;
 }
@@ -59,10 +69,10 @@ namespace {
 
 // The run is ending without asking (a signal, the desktop session): no job goes on.
 bool RunEnding() {
-    // A hidden frame runs no loop while it prints: the signal's notice is read here.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const AppServices* services = Services();
-    return services && services->IsEnding();
+    // A hidden frame runs no loop while it prints: the notice of a signal is read here.
+    platform::native::ProcessPendingWork();
+    const CWinApp* app = AfxGetApp();
+    return app && app->EndingWithoutAsking();
 }
 
 } // namespace
@@ -117,8 +127,8 @@ void CView::OnFilePrint(UINT nID) {
 
     const std::string docName(m_pDocument ? m_pDocument->GetTitle().View()
                                           : app->m_pszAppName.View());
-    PrintDevice device(*info.m_pPrinter);
-    CDC dc(&device);
+    const auto device = info.m_pPrinter->MakeDevice();
+    CDC dc(device.get());
     info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
     OnBeginPrinting(&dc, &info);
     JobEnd end = JobEnd::Failed;
@@ -135,7 +145,7 @@ void CView::OnFilePrint(UINT nID) {
     OnEndPrinting(&dc, &info);
     if (end == JobEnd::Failed) {
         app->m_nExitStatus = 1;
-        if (const auto& failure = device.Failure(); failure && failure->file)
+        if (const auto& failure = device->Failure(); failure && failure->file)
             ReportFileError(*failure->file, failure->path);
         else
             AfxMessageBox(AFX_IDS_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
@@ -158,27 +168,18 @@ void CView::OnFilePrintPreview() {
     }
     info.m_nNumPreviewPages = app->GetPreviewPages() == 2 ? 2 : 1;
 
-    PrintDevice device(*info.m_pPrinter);
-    CDC dc(&device);
+    const auto device = info.m_pPrinter->MakeDevice();
+    CDC dc(device.get());
     info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
     OnBeginPrinting(&dc, &info);
-    const auto prompt = LayerString(AFX_IDS_PREVIEW_CLOSE);
-    int result = IDCANCEL;
-    {
-        PreviewWindow preview(
-            device.Geometry(), static_cast<int>(info.GetMaxPage()),
-            static_cast<int>(info.m_nNumPreviewPages),
-            [&](QPainter& painter, int page) {
-                device.DrawOn(&painter);
-                info.m_nCurPage = static_cast<UINT>(page);
-                OnPrint(&dc, &info);
-                device.DrawOn(nullptr);
-            },
-            prompt ? *prompt : std::string_view{}, MainWidget());
-        result = app->Dialogs().PrintPreview(preview);
-        if (preview.PagesSwitched())
-            app->SetPreviewPages(preview.PagesShown());
-    }
+    platform::native::PreviewModel model(device->Geometry(), static_cast<int>(info.GetMaxPage()),
+                                         static_cast<int>(info.m_nNumPreviewPages));
+    const int result = app->Dialogs().PrintPreview(model, *device, [&](int page) {
+        info.m_nCurPage = static_cast<UINT>(page);
+        OnPrint(&dc, &info);
+    });
+    if (model.PagesSwitched())
+        app->SetPreviewPages(model.PagesShown());
     OnEndPrinting(&dc, &info);
     // Print from the preview: the print dialog, as the Print command.
     if (result == IDOK)

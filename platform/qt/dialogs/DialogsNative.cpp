@@ -1,6 +1,5 @@
-// The desktop's dialogs: Qt's message boxes and file dialogs, and dialogs from templates.
-
-#include "platform/DialogService.h"
+// The toolkit's modal dialogs on Qt: message boxes, file dialogs, the print dialogs of the print
+// module, the printing progress box and the print preview.
 
 #include <cstdlib>
 
@@ -11,34 +10,20 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
-#include "platform/Dialog.h"
-#include "platform/LayerStrings.h"
+#include "platform/DialogService.h"
 #include "platform/Messages.h"
-#include "platform/WinApp.h"
-#include "platform/qt/app/AppServices.h"
+#include "platform/native/Dialogs.h"
 #include "platform/qt/dialogs/DialogNative.h"
 #include "platform/qt/print/PreviewWindow.h"
-#include "platform/qt/print/Printer.h"
+#include "platform/qt/print/PrintDeviceNative.h"
+#include "platform/qt/print/PrinterNative.h"
 #include "platform/qt/window/QtText.h"
-#include "platform/qt/window/RunningResources.h"
 
 namespace platform::qt {
 
 namespace {
 
-// The run is ending without asking: whatever is shown now is answered by nobody.
-bool RunIsEnding() {
-    const AppServices* services = Services();
-    return services && services->IsEnding();
-}
-
-// Print Setup's texts, from the layer's strings.
-PrintSetupTexts SetupTexts() {
-    const auto text = [](UINT nID) { return ToQString(AfxLoadString(nID).View()); };
-    return {text(IDS_LAYER_PRINT_SETUP), text(IDS_LAYER_PRINTER),    text(IDS_LAYER_PRINTER_NAME),
-            text(IDS_LAYER_PAPER),       text(IDS_LAYER_PAPER_SIZE), text(IDS_LAYER_ORIENTATION),
-            text(IDS_LAYER_PORTRAIT),    text(IDS_LAYER_LANDSCAPE)};
-}
+namespace platn = platform::native;
 
 // No window can be seen: Qt's offscreen platform, as printing from a shell without a display has
 // it.
@@ -91,18 +76,19 @@ struct Proposal {
     std::string whole;
 };
 
-class QtDialogs : public DialogResponder {
-public:
-    explicit QtDialogs(bool answeredUnseen) : m_answeredUnseen(answeredUnseen) {}
+// Dialogs come over the application's main window (the layer names no other).
+QWidget* Parent(platn::Window*) {
+    return MainWidget();
+}
 
-    int MessageBox(std::string_view text, std::string_view caption, UINT nType,
-                   std::string_view fileName) override {
-        if (NobodyAnswers())
-            return UnansweredMessageBox(nType);
-        QMessageBox box(MainWidget());
+class DialogsNative final : public platn::Dialogs {
+public:
+    int Ask(std::string_view text, std::string_view caption, std::uint32_t type,
+            std::string_view fileName, platn::Window* over) override {
+        QMessageBox box(Parent(over));
         box.setWindowTitle(ToQString(caption));
         box.setText(ToQStringWithPath(text, fileName));
-        switch (nType & MB_ICONMASK) {
+        switch (type & MB_ICONMASK) {
         case MB_ICONSTOP:
             box.setIcon(QMessageBox::Critical);
             break;
@@ -118,7 +104,7 @@ public:
         default:
             break;
         }
-        switch (nType & MB_TYPEMASK) {
+        switch (type & MB_TYPEMASK) {
         case MB_OKCANCEL:
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
             break;
@@ -132,11 +118,7 @@ public:
             box.setStandardButtons(QMessageBox::Ok);
             break;
         }
-        const int answer = box.exec();
-        // A box that the end of the run closed was answered by nobody.
-        if (NobodyAnswers())
-            return UnansweredMessageBox(nType);
-        switch (answer) {
+        switch (box.exec()) {
         case QMessageBox::Ok:
             return IDOK;
         case QMessageBox::Yes:
@@ -144,24 +126,20 @@ public:
         case QMessageBox::No:
             return IDNO;
         default:
-            return UnansweredMessageBox(nType);
+            return UnansweredMessageBox(static_cast<UINT>(type));
         }
     }
 
-    int DoModal(CDialog& dialog) override { return NobodyAnswers() ? IDCANCEL : dialog.RunModal(); }
-
-    std::optional<std::string> FileDialog(bool bOpen, std::string_view title,
-                                          std::string_view initialPath) override {
-        if (NobodyAnswers())
-            return std::nullopt;
-        QFileDialog dialog(MainWidget(), ToQString(title));
+    std::optional<std::string> ChooseFile(bool open, std::string_view title,
+                                          std::string_view proposed, std::string_view filterName,
+                                          platn::Window* over) override {
+        QFileDialog dialog(Parent(over), ToQString(title));
         // Qt's own dialog, whose filter can show the name "All Files (*.*)" while its pattern is
         // "*": every file, with or without a dot in its name.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setNameFilter(ToQString(AfxLoadString(AFX_IDS_ALLFILTER).View()) +
-                             QStringLiteral(" (*)"));
-        if (bOpen) {
+        dialog.setNameFilter(ToQString(filterName) + QStringLiteral(" (*)"));
+        if (open) {
             dialog.setAcceptMode(QFileDialog::AcceptOpen);
             dialog.setFileMode(QFileDialog::ExistingFile);
         } else {
@@ -169,7 +147,7 @@ public:
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);
         }
-        const Proposal proposal(initialPath);
+        const Proposal proposal(proposed);
         if (!proposal.folder.empty())
             dialog.setDirectory(FromPath(proposal.folder));
         if (!proposal.name.empty())
@@ -179,59 +157,70 @@ public:
         return proposal.Chosen(dialog.selectedFiles().front());
     }
 
-    int PrintDialog(Printer& printer, bool bSetup) override {
-        if (NobodyAnswers())
-            return IDCANCEL;
-        return printer.RunDialog(bSetup, SetupTexts(), MainWidget()) ? IDOK : IDCANCEL;
+    // The print module's dialogs, on its printers only.
+    bool ChoosePrinter(platn::Printer& printer, bool setup, const platn::PrintSetupTexts& texts,
+                       platn::Window* over) override {
+        auto* native = dynamic_cast<PrinterNative*>(&printer);
+        if (!native)
+            return false;
+        const PrintSetupTexts shown{ToQString(texts.caption),  ToQString(texts.printer),
+                                    ToQString(texts.name),     ToQString(texts.paper),
+                                    ToQString(texts.size),     ToQString(texts.orientation),
+                                    ToQString(texts.portrait), ToQString(texts.landscape)};
+        return native->Module().RunDialog(setup, shown, Parent(over));
     }
 
-    BOOL PrintProgress(std::string_view docName, UINT nPage, UINT nPages) override {
-        if (nPage == 0) {
-            m_progress.reset();
-            return TRUE;
-        }
-        if (NobodyAnswers())
-            return TRUE;
+    bool ShowProgress(std::string_view caption, std::string_view label, int done, int total,
+                      platn::Window* over) override {
         if (!m_progress) {
-            m_progress = std::make_unique<QProgressDialog>(MainWidget());
-            m_progress->setWindowTitle(ToQString(AfxLoadString(IDS_LAYER_PRINTING).View()));
+            m_progress = std::make_unique<QProgressDialog>(Parent(over));
             m_progress->setWindowModality(Qt::ApplicationModal);
             m_progress->setMinimumDuration(500);
             m_progress->setAutoReset(false);
             m_progress->setAutoClose(false);
-            m_docName = CString(docName);
         }
-        m_progress->setMaximum(static_cast<int>(nPages));
-        const std::string page = std::to_string(nPage);
-        const std::string last = std::to_string(nPages);
-        const std::string_view args[] = {m_docName.View(), page, last};
-        m_progress->setLabelText(
-            ToQString(platform::FormatString(IDS_LAYER_PRINTING_PAGE, args).View()));
+        m_progress->setWindowTitle(ToQString(caption));
+        m_progress->setMaximum(total);
+        m_progress->setLabelText(ToQString(label));
         // setValue lets the box paint and take the Cancel click.
-        m_progress->setValue(static_cast<int>(nPage - 1));
-        return m_progress->wasCanceled() ? FALSE : TRUE;
+        m_progress->setValue(done);
+        return !m_progress->wasCanceled();
     }
+    void CloseProgress() override { m_progress.reset(); }
 
-    int PrintPreview(PreviewWindow& preview) override {
-        if (NobodyAnswers())
-            return IDCANCEL;
-        return preview.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    bool RunPreview(platn::PreviewModel& model, platn::PrintDevice& device,
+                    const std::function<void(int)>& drawPage, platn::Window* over) override {
+        auto* native = dynamic_cast<PrintDeviceNative*>(&device);
+        PreviewWindow preview(
+            model,
+            [&](QPainter& painter, int page) {
+                // Only a device of Qt's draws on the preview's painter.
+                if (native)
+                    native->DrawOn(&painter);
+                drawPage(page);
+                if (native)
+                    native->DrawOn(nullptr);
+            },
+            Parent(over));
+        return preview.exec() == QDialog::Accepted;
     }
 
 private:
-    // Nobody is there to answer: the run is ending without asking, or nobody can see the dialog
-    // and no test answers it.
-    bool NobodyAnswers() const { return RunIsEnding() || (NothingIsSeen() && !m_answeredUnseen); }
-
-    bool m_answeredUnseen;
     std::unique_ptr<QProgressDialog> m_progress;
-    CString m_docName;
 };
 
 } // namespace
 
 } // namespace platform::qt
 
-std::unique_ptr<DialogResponder> MakeDesktopDialogs(bool answeredUnseen) {
-    return std::make_unique<platform::qt::QtDialogs>(answeredUnseen);
+namespace platform::native {
+
+std::unique_ptr<Dialogs> MakeDialogs() {
+    return std::make_unique<qt::DialogsNative>();
 }
+
+bool CanShowDialogs() {
+    return !qt::NothingIsSeen();
+}
+
+} // namespace platform::native

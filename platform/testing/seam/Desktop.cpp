@@ -41,8 +41,10 @@ Desktop Fresh() {
 } // namespace
 
 Desktop& TheDesktop() {
-    static Desktop desktop = Fresh();
-    return desktop;
+    // Never destroyed: windows of objects that outlive the tests (a global application) are
+    // destroyed at exit and still find it.
+    static Desktop* const desktop = new Desktop(Fresh());
+    return *desktop;
 }
 
 void Reset() {

@@ -150,9 +150,10 @@ struct DialogScript {
     struct Asked {
         Kind kind = Kind::Ask;
         std::string text;    // the message, the file dialog's title, the progress label
-        std::string caption; // or the path proposed
+        std::string caption; // a box's; a file dialog's proposed path; a print dialog's
+        // A box's MB_* type; a file dialog's 1 to open, 0 to save; a print dialog's 1 for setup.
         std::uint32_t type = 0;
-        bool unexpected = false;
+        bool unexpected = false; // nothing in the script answered it
     };
     std::deque<int> answers;
     std::deque<std::optional<std::string>> files;

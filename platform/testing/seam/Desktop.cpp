@@ -121,6 +121,11 @@ void QuitLoop() {
         desktop.loops.back() = false;
 }
 
+void QuitAllLoops() {
+    for (auto&& running : TheDesktop().loops)
+        running = false;
+}
+
 bool LoopRuns() {
     return !TheDesktop().loops.empty();
 }

@@ -65,7 +65,11 @@ namespace platform::native {
 using testseam::TheDesktop;
 
 int RunProgram(const ProgramStart& start) {
-    return start.run ? start.run() : 0;
+    // No toolkit takes options of its own out.
+    std::vector<std::string> arguments;
+    for (int i = 0; i < start.argc && start.argv && start.argv[i]; ++i)
+        arguments.emplace_back(start.argv[i]);
+    return start.run ? start.run(std::move(arguments)) : 0;
 }
 
 namespace {

@@ -300,10 +300,10 @@ BOOL CWnd::DestroyWindow() {
 
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
-        // The message loop ends with the main window; without a loop running there is none to
-        // end (and the next modal loop would return at once).
+        // The run's loops end with the main window; without a loop running there is none to end
+        // (and the next modal loop would return at once).
         if (native::LoopRuns())
-            native::QuitLoop();
+            native::QuitAllLoops();
     }
     PostNcDestroy();
     return TRUE;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::native {
 
@@ -31,16 +32,19 @@ protected:
 
 // A program's run on the toolkit: the toolkit made (and its platform chosen: a start that only
 // prints may run where there is no display), signals and the loss of the display told to
-// whichever application runs, run() called, the toolkit taken down. Returns run()'s status, or
-// 1 after a line on stderr (after name) when a start that opens windows has no display to open
-// them on; a signal that ended the run ends the process by it afterwards.
+// whichever application runs, run() called, the toolkit taken down. run() gets the arguments as
+// the program should take them: the toolkit's own options taken out, each argument in the bytes
+// the layer names files with (the file system's own on POSIX; on Windows UTF-8 from the wide
+// command line, whatever the system's code page, so that any file name survives). Returns
+// run()'s status, or 1 after a line on stderr (after name) when a start that opens windows has no
+// display to open them on; a signal that ended the run ends the process by it afterwards.
 struct ProgramStart {
     int argc = 0;
     char** argv = nullptr;
     std::string name; // the program's, for the desktop and for stderr
     bool opensWindows = true;
     std::function<Application*()> running; // the application running now, if any
-    std::function<int()> run;
+    std::function<int(std::vector<std::string> arguments)> run;
 };
 int RunProgram(const ProgramStart& start);
 
@@ -56,6 +60,9 @@ std::unique_ptr<Session> StartSession(Application& app);
 // The loop: runs until QuitLoop (which ends the innermost, modal ones first); whether one runs.
 void RunLoop();
 void QuitLoop();
+// Every loop ends, the modal ones with the outermost: the run ends without asking. Only while
+// one runs.
+void QuitAllLoops();
 bool LoopRuns();
 // The work already posted, and what the desktop sent, without a person's input: for a run that
 // prints without a loop.

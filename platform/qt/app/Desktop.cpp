@@ -1,20 +1,17 @@
-// The desktop's services on Qt: the loop's end, the work posted for it and waiting, the
-// clipboard, the palette's
-// colours, the screen, the wait cursor.
+// The desktop's services on Qt: whether they are there, the work waiting for the loop, the
+// clipboard, the palette's colours, the screen, the wait cursor.
 
 #include "platform/native/Desktop.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPalette>
 #include <QScreen>
-#include <QThread>
 
 #include "platform/Messages.h"
-#include "platform/qt/app/AppServices.h"
+#include "platform/qt/app/QtSession.h"
 #include "platform/qt/window/QtText.h"
 
 namespace platform::native {
@@ -34,48 +31,11 @@ QClipboard* Clipboard() {
     return GuiApplication() ? QGuiApplication::clipboard() : nullptr;
 }
 
-// Counts a piece of posted work until it has run or is dropped with the queue.
-class InFlight {
-public:
-    explicit InFlight(std::shared_ptr<std::atomic<int>> counter) : m_counter(std::move(counter)) {
-        if (m_counter)
-            ++*m_counter;
-    }
-    InFlight(InFlight&& other) noexcept : m_counter(std::move(other.m_counter)) {}
-    InFlight(const InFlight&) = delete;
-    InFlight& operator=(const InFlight&) = delete;
-    InFlight& operator=(InFlight&&) = delete;
-    ~InFlight() {
-        if (m_counter)
-            --*m_counter;
-    }
-
-private:
-    std::shared_ptr<std::atomic<int>> m_counter;
-};
-
 } // namespace
 
-void QuitLoop() {
-    QCoreApplication::exit(0);
-}
-
-bool LoopRuns() {
-    return QThread::currentThread()->loopLevel() > 0;
-}
-
-bool PostWork(std::function<void()> work) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return false;
-    // The test session waits for the posted messages in flight.
-    const qt::AppServices* services = qt::Services();
-    QMetaObject::invokeMethod(
-        app,
-        [work = std::move(work), counted = std::make_shared<InFlight>(
-                                     services ? services->PostedCounter() : nullptr)] { work(); },
-        Qt::QueuedConnection);
-    return true;
+bool DesktopServicesAvailable() {
+    const qt::QtSession* session = qt::RunningSession();
+    return session && !session->DesktopServicesFail() && Clipboard();
 }
 
 std::optional<std::u16string> ClipboardText() {

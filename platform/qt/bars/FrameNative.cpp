@@ -9,7 +9,6 @@
 #include <QUrl>
 
 #include "platform/WinApp.h"
-#include "platform/qt/app/AppServices.h"
 #include "platform/qt/bars/RecentFileMenu.h"
 #include "platform/qt/bars/StatusBarNative.h"
 #include "platform/qt/bars/ToolBarNative.h"
@@ -111,13 +110,9 @@ FrameNative::FrameNative(native::WindowOwner& host, const native::CreateParams& 
     : NativeWindow(host, params), m_window(new FrameWidget(*this, parent)) {
     // Bars dock at the edges and float; QMainWindow lays out status bar, bars, then the view.
     m_window->setDockOptions(QMainWindow::AnimatedDocks);
-    if (AppServices* s = Services())
-        s->FrameCreated(this);
 }
 
 FrameNative::~FrameNative() {
-    if (AppServices* s = Services())
-        s->FrameDestroyed(this);
     delete m_window.data();
 }
 
@@ -249,14 +244,6 @@ std::unique_ptr<NativeWindow> CreateFrameWindow(native::WindowOwner& host,
 
 FrameNative* FrameNativeOf(CWnd* wnd) {
     return NativeOf<FrameNative>(wnd);
-}
-
-void FrameNative::IdleUpdate(const LockKeys& locks) {
-    for (ToolBarNative* bar : m_toolBars)
-        if (bar->Widget()->isVisible())
-            bar->UpdateButtons();
-    if (m_statusBar)
-        m_statusBar->UpdatePanes(locks);
 }
 
 } // namespace platform::qt

@@ -180,8 +180,6 @@ bool ToolBarNative::Load(std::span<const std::uint8_t> bitmap, int imageWidth, i
         m_items.push_back(item);
     }
     Layout(m_bar->orientation());
-    // Until the first idle update, a button is as enabled as its command is.
-    UpdateButtons();
     return true;
 }
 
@@ -231,12 +229,6 @@ QToolButton* ToolBarNative::Button(UINT nID) const {
         if (item.button && item.id == nID)
             return item.button;
     return nullptr;
-}
-
-void ToolBarNative::UpdateButtons() {
-    for (std::size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i].button)
-            SetButtonState(static_cast<int>(i), Host().QueryCommand(m_items[i].id));
 }
 
 std::unique_ptr<NativeWindow> CreateToolBarWindow(native::WindowOwner& host,

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 
-#include "platform/qt/app/AppServices.h"
+#include "platform/WinApp.h"
 #include "platform/qt/input/Keys.h"
 #include "platform/qt/window/WindowSeam.h"
 
@@ -40,7 +40,7 @@ void DestroyNative(std::unique_ptr<NativeWindow> native) {
     if (widget)
         widget->setProperty(kWndProperty, QVariant());
     native->m_seam = nullptr;
-    if (const AppServices* services = Services(); services && services->IsDisplayLost()) {
+    if (const CWinApp* app = AfxGetApp(); app && app->IsDisplayLost()) {
         // The process ends without them: destroyed, they would talk to a display that is gone.
         static_cast<void>(native.release());
         return;

@@ -78,7 +78,8 @@ struct Files {
     }
     ~Files() { session.Close(); }
     QPlainTextEdit& Edit() {
-        return dynamic_cast<platform::qt::EditControl&>(*theApp.m_pView->Native()).Edit();
+        return dynamic_cast<platform::qt::EditControl&>(*platform::qt::NativeOf(theApp.m_pView))
+            .Edit();
     }
     TestSession session;
     fs::path folder;

@@ -86,7 +86,7 @@ struct Editor {
         session.Close();
     }
     QPlainTextEdit& Edit() {
-        return dynamic_cast<platform::qt::EditControl&>(*view->Native()).Edit();
+        return dynamic_cast<platform::qt::EditControl&>(*platform::qt::NativeOf(view)).Edit();
     }
 
     // Both hold the shape's text with the caret at its end and the caret's line on screen.

@@ -168,7 +168,7 @@ struct Views {
         matched = MatchBareWidget(bare, Edit(), QSize(kWidth, kHeight));
     }
     QPlainTextEdit& Edit() {
-        return dynamic_cast<platform::qt::EditControl&>(*view.Native()).Edit();
+        return dynamic_cast<platform::qt::EditControl&>(*platform::qt::NativeOf(&view)).Edit();
     }
     TypingView view;
     QPlainTextEdit bare;
@@ -215,7 +215,7 @@ struct Editor {
         session.Close();
     }
     QPlainTextEdit& Edit() {
-        return dynamic_cast<platform::qt::EditControl&>(*view->Native()).Edit();
+        return dynamic_cast<platform::qt::EditControl&>(*platform::qt::NativeOf(view)).Edit();
     }
     TestSession session;
     CranvelView* view = nullptr;

@@ -133,6 +133,8 @@ inline constexpr UINT CBRS_GRIPPER = 0x00400000;
 inline constexpr UINT CBRS_SIZE_DYNAMIC = 0x0004;
 inline constexpr UINT TBSTYLE_FLAT = 0x0800;
 
+inline constexpr UINT CTLCOLOR_EDIT = 1;
+inline constexpr UINT CTLCOLOR_BTN = 3;
 inline constexpr UINT CTLCOLOR_STATIC = 6;
 
 // ShowWindow.

@@ -24,7 +24,7 @@ CFrameWnd* CWnd::GetParentFrame() const {
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!m_native)
+    if (!m_window)
         return 0;
     return WindowProc(message, wParam, lParam);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/CmdTarget.h"
 #include "platform/Gdi.h"
+#include "platform/native/Window.h"
 
 struct CRect {
     int left = 0;
@@ -23,6 +24,13 @@ struct CRect {
 };
 
 class CFrameWnd;
+class CWnd;
+
+namespace platform {
+// The window a native window of the layer was made for: what a realisation that still speaks to
+// the layer's windows reaches from the owner MakeWindow was given.
+CWnd& WndOf(native::WindowOwner& owner);
+} // namespace platform
 
 struct CREATESTRUCT {
     LPARAM lpCreateParams = 0;
@@ -39,14 +47,9 @@ struct CREATESTRUCT {
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
 
-namespace platform::qt {
-class NativeWindow;
-}
-namespace platform::native {
-class Window;
-}
-// The handle of a created window; null before creation and after destruction.
-using HWND = platform::qt::NativeWindow*;
+// The handle of a created window: its native window (platform/native/Window.h); null before
+// creation and after destruction.
+using HWND = platform::native::Window*;
 
 class CWnd : public CCmdTarget {
 public:
@@ -101,11 +104,8 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 
-    // The layer's side of the window; for the layer only.
-    platform::qt::NativeWindow* Native() const { return m_native.get(); }
-    void AttachNative(std::unique_ptr<platform::qt::NativeWindow> native);
     // The native window as the seam has it (platform/native/); null when none exists.
-    platform::native::Window* Seam() const;
+    platform::native::Window* Seam() const { return m_window.get(); }
 
 protected:
     // The default handling of the message being handled now.
@@ -125,9 +125,26 @@ private:
         WPARAM wParam;
         LPARAM lParam;
     };
-    std::unique_ptr<platform::qt::NativeWindow> m_native;
+    // What the native window tells this window (WndNative.cpp).
+    class Owner;
+    friend CWnd& platform::WndOf(platform::native::WindowOwner& owner);
+
+    void SetParent(CWnd* parent);
+
+    std::unique_ptr<Owner> m_owner;
+    std::unique_ptr<platform::native::Window> m_window;
+    // What of the messages the native window keeps (a control's own): asked before the default.
+    platform::native::OwnMessages* m_ownMessages = nullptr;
+    // The window tree as the windows were made (a floating bar stays its frame's child).
+    CWnd* m_parent = nullptr;
+    std::vector<CWnd*> m_children;
+    platform::native::WindowKind m_kind = platform::native::WindowKind::Generic;
+    UINT m_style = 0;
+    UINT m_id = 0;
+    bool m_destroying = false;
+    // Held by the messages posted to this window: they find it gone when it expired.
+    std::shared_ptr<CWnd*> m_alive;
     const CurrentMessage* m_current = nullptr;
-    friend class platform::qt::NativeWindow;
 };
 
 namespace platform {

@@ -192,6 +192,17 @@ public:
     virtual bool HasKeyEvent() const = 0;
 };
 
+// A native window whose realisation still keeps a control's own messages (EM_*, CB_*): its
+// result for a message it handles, nullopt for one it leaves to the layer's default handling.
+class OwnMessages {
+public:
+    virtual std::optional<std::intptr_t> HandleMessage(std::uint32_t message, std::uintptr_t wParam,
+                                                       std::intptr_t lParam) = 0;
+
+protected:
+    ~OwnMessages() = default;
+};
+
 // The native window of a new window, for the owner; parent is the native window of its parent
 // window (null: a top-level window). Null when the toolkit cannot make it.
 std::unique_ptr<Window> MakeWindow(WindowOwner& owner, const CreateParams& params, Window* parent);

@@ -45,7 +45,7 @@ TEST_F(LayerTest, ADialogRunsModallyUntilItsCommandEndsIt) {
         {"ended as it starts: never shown", IDD_BOX, IDOK, Act::None, IDOK, false},
         {"no such template", 77, 0, Act::None, -1, false},
     };
-    const QRect over = frame->Native()->Widget()->frameGeometry();
+    const QRect over = platform::qt::NativeOf(frame)->Widget()->frameGeometry();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BoxDialog dialog(c.id, c.endAtStart);
@@ -62,7 +62,8 @@ TEST_F(LayerTest, ADialogRunsModallyUntilItsCommandEndsIt) {
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->GetWindowText().Bytes(), "Label");
             if (c.act == Act::Ok)
-                qobject_cast<QAbstractButton*>(dialog.GetDlgItem(IDOK)->Native()->Widget())
+                qobject_cast<QAbstractButton*>(
+                    platform::qt::NativeOf(dialog.GetDlgItem(IDOK))->Widget())
                     ->click();
             else
                 QMetaObject::invokeMethod(modal, "reject");

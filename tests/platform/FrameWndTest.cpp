@@ -69,7 +69,7 @@ TEST_F(LayerTest, DialogBarControlsLieAtTheirTemplatePlaces) {
 
 TEST_F(LayerTest, ComboFieldShowsTheStartOfALongText) {
     CWnd& box = Bar(IDC_EDIT_BOX);
-    auto* combo = qobject_cast<QComboBox*>(box.Native()->Widget());
+    auto* combo = qobject_cast<QComboBox*>(platform::qt::NativeOf(&box)->Widget());
     ASSERT_TRUE(combo && combo->lineEdit());
     QLineEdit& field = *combo->lineEdit();
     for (const char* text : {"3158065", "-2147483648", "12345678901234567890"}) {
@@ -123,7 +123,7 @@ TEST_F(LayerTest, StaticsPaintInTheColoursTheirParentGives) {
 // again only in new colours: what the window shows after each change is what a fresh paint of the
 // whole control shows.
 TEST_F(LayerTest, AStaticChangedInPartsShowsWhatAFreshPaintShows) {
-    QWidget& line = *Bar(IDC_MESSAGE).Native()->Widget();
+    QWidget& line = *platform::qt::NativeOf(&Bar(IDC_MESSAGE))->Widget();
     const auto onScreen = [&] {
         QWidget& top = *line.window();
         const QPoint at = line.mapTo(&top, QPoint(0, 0));
@@ -214,15 +214,15 @@ TEST_F(LayerTest, ViewMenuTogglesTheBars) {
 }
 
 TEST_F(LayerTest, RightClickOnTheBarsOpensNoMenuOfBars) {
-    auto* window = qobject_cast<QMainWindow*>(frame->Native()->Widget());
+    auto* window = qobject_cast<QMainWindow*>(platform::qt::NativeOf(frame)->Widget());
     ASSERT_NE(window, nullptr);
-    QWidget* dialogBar = frame->m_bar.Native()->Widget();
+    QWidget* dialogBar = platform::qt::NativeOf(&frame->m_bar)->Widget();
     const struct {
         const char* name;
         QWidget* widget;
     } places[] = {
         {"menu bar", window->menuBar()},
-        {"toolbar", frame->m_toolBar.Native()->Widget()},
+        {"toolbar", platform::qt::NativeOf(&frame->m_toolBar)->Widget()},
         {"dialog bar's grip", dialogBar->parentWidget() ? dialogBar->parentWidget() : dialogBar},
     };
     for (const auto& p : places) {

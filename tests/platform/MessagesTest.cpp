@@ -157,5 +157,24 @@ TEST_F(LayerTest, PostedMessageToADestroyedWindowIsDropped) {
     EXPECT_FALSE(view->PostMessage(WM_KEYUP, 0x99));
 }
 
+TEST_F(LayerTest, PostedMessageToAWindowMadeAgainIsDroppedWithTheOldWindow) {
+    // The same object made again is another window: what was posted to the first never reaches it.
+    struct Recorder : CWnd {
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_KEYUP)
+                keys.push_back(static_cast<UINT>(wParam));
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+        std::vector<UINT> keys;
+    } wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, {}, {}, 0, CRect(), nullptr, 0));
+    EXPECT_TRUE(wnd.PostMessage(WM_KEYUP, 1));
+    wnd.DestroyWindow();
+    ASSERT_TRUE(wnd.CreateEx(0, {}, {}, 0, CRect(), nullptr, 0));
+    EXPECT_TRUE(wnd.PostMessage(WM_KEYUP, 2));
+    session.Pump();
+    EXPECT_EQ(wnd.keys, (std::vector<UINT>{2}));
+}
+
 } // namespace
 } // namespace layertest

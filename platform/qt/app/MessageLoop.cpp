@@ -1,6 +1,8 @@
 // The message loop on Qt: the outermost is the application's, the ones inside it event loops of
 // their own; work posted to the application object runs in the order posted.
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QThread>
 
 #include "platform/native/Desktop.h"
+#include "platform/qt/app/QtSession.h"
 
 namespace platform::native {
 
@@ -18,6 +21,24 @@ std::vector<QEventLoop*>& Loops() {
     static std::vector<QEventLoop*> loops;
     return loops;
 }
+
+// Counts a piece of posted work while it exists.
+class InFlight {
+public:
+    explicit InFlight(std::shared_ptr<std::atomic<int>> counter) : m_counter(std::move(counter)) {
+        if (m_counter)
+            ++*m_counter;
+    }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+    ~InFlight() {
+        if (m_counter)
+            --*m_counter;
+    }
+
+private:
+    std::shared_ptr<std::atomic<int>> m_counter;
+};
 
 bool AnyLoopRuns() {
     return QThread::currentThread()->loopLevel() > 0;
@@ -63,7 +84,13 @@ bool PostWork(std::function<void()> work) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return false;
-    return QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    // Counted until it has run or is dropped with the queue: the test session waits for the
+    // posted messages in flight.
+    const qt::QtSession* session = qt::RunningSession();
+    auto counted = std::make_shared<InFlight>(session ? session->PostedCounter() : nullptr);
+    return QMetaObject::invokeMethod(
+        app, [work = std::move(work), counted = std::move(counted)] { work(); },
+        Qt::QueuedConnection);
 }
 
 } // namespace platform::native

@@ -39,10 +39,8 @@ template <class Areas, class Area> Areas AreasOf(UINT alignments, Area Edge::*ar
 
 BarNative::~BarNative() = default;
 
-native::Window& BarNative::Seam() {
-    if (!m_barSeam)
-        m_barSeam = std::make_unique<BarSeam<native::BarWindow>>(*this);
-    return *m_barSeam;
+std::unique_ptr<native::Window> BarNative::MakeSeam() {
+    return std::make_unique<BarSeam<native::BarWindow>>(*this);
 }
 
 Qt::ToolBarArea ToolBarAreaOf(UINT alignment, Qt::ToolBarArea fallback) {
@@ -59,11 +57,6 @@ Qt::DockWidgetArea DockAreaOf(UINT alignment, Qt::DockWidgetArea fallback) {
 
 Qt::DockWidgetAreas DockAreasOf(UINT alignments) {
     return AreasOf<Qt::DockWidgetAreas>(alignments, &Edge::dockArea);
-}
-
-UINT BarStyleOf(const CWnd& owner) {
-    auto* bar = dynamic_cast<const CControlBar*>(&owner);
-    return bar ? bar->GetBarStyle() : 0;
 }
 
 } // namespace platform::qt

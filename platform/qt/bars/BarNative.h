@@ -16,16 +16,15 @@ class BarNative : public NativeWindow {
 public:
     using NativeWindow::NativeWindow;
     ~BarNative() override;
-    native::Window& Seam() override;
-    void ApplyCreateGeometry(const CREATESTRUCT&) override {} // the frame lays bars out
+    void ApplyCreateGeometry(const native::Rect&) override {} // the frame lays bars out
     // CBRS_ALIGN_* bits: the edges the bar may dock at (0: not dockable).
     virtual void SetDockable(UINT alignments) { (void)alignments; }
     // Docks at the edge named by one CBRS_ALIGN_* bit.
     virtual void Dock(UINT alignment) { (void)alignment; }
     virtual bool IsFloating() const { return false; }
 
-private:
-    std::unique_ptr<native::BarWindow> m_barSeam;
+protected:
+    std::unique_ptr<native::Window> MakeSeam() override;
 };
 
 // The Qt areas of CBRS_ALIGN_* bits: of one edge, the first that the bits name (top, bottom,
@@ -34,8 +33,5 @@ Qt::ToolBarArea ToolBarAreaOf(UINT alignment, Qt::ToolBarArea fallback);
 Qt::ToolBarAreas ToolBarAreasOf(UINT alignments);
 Qt::DockWidgetArea DockAreaOf(UINT alignment, Qt::DockWidgetArea fallback);
 Qt::DockWidgetAreas DockAreasOf(UINT alignments);
-
-// The CBRS_* bar style of the window, 0 for a window that is no control bar.
-UINT BarStyleOf(const CWnd& owner);
 
 } // namespace platform::qt

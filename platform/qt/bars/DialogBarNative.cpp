@@ -46,15 +46,16 @@ private:
 
 } // namespace
 
-DialogBarNative::DialogBarNative(CWnd& owner, QWidget* parent, FrameNative* frame)
-    : BarNative(owner), m_frame(frame) {
+DialogBarNative::DialogBarNative(native::WindowOwner& host, const native::CreateParams& params,
+                                 QWidget* parent, FrameNative* frame)
+    : BarNative(host, params), m_frame(frame) {
     if (m_frame) {
         m_dock = new QDockWidget(m_frame->Window());
         m_dock->setFeatures(QDockWidget::DockWidgetVerticalTitleBar);
         m_dock->setTitleBarWidget(new DockGrip(m_dock));
         m_bar = new BarClient(m_dock);
         m_dock->setWidget(m_bar);
-        m_frame->Window()->addDockWidget(DockAreaOf(BarStyleOf(owner), Qt::BottomDockWidgetArea),
+        m_frame->Window()->addDockWidget(DockAreaOf(params.barStyle, Qt::BottomDockWidgetArea),
                                          m_dock);
     } else {
         m_bar = new BarClient(parent);
@@ -104,10 +105,8 @@ bool DialogBarNative::IsFloating() const {
     return m_dock && m_dock->isFloating();
 }
 
-native::Window& DialogBarNative::Seam() {
-    if (!m_seam)
-        m_seam = std::make_unique<DialogBarSeam>(*this);
-    return *m_seam;
+std::unique_ptr<native::Window> DialogBarNative::MakeSeam() {
+    return std::make_unique<DialogBarSeam>(*this);
 }
 
 void DialogBarNative::SetClientSize(int width, int height) {
@@ -117,9 +116,11 @@ void DialogBarNative::SetClientSize(int width, int height) {
     client->SetNatural(QSize(width, height));
 }
 
-std::unique_ptr<NativeWindow> CreateDialogBarWindow(CWnd& owner, const CREATESTRUCT& cs,
-                                                    QWidget* parent) {
-    return std::make_unique<DialogBarNative>(owner, parent, FrameNativeOf(cs.hwndParent));
+std::unique_ptr<NativeWindow> CreateDialogBarWindow(native::WindowOwner& host,
+                                                    const native::CreateParams& params,
+                                                    QWidget* parent, NativeWindow* parentNative) {
+    return std::make_unique<DialogBarNative>(host, params, parent,
+                                             dynamic_cast<FrameNative*>(parentNative));
 }
 
 } // namespace platform::qt

@@ -15,7 +15,8 @@ class FrameNative;
 
 class DialogBarNative : public BarNative {
 public:
-    DialogBarNative(CWnd& owner, QWidget* parent, FrameNative* frame);
+    DialogBarNative(native::WindowOwner& host, const native::CreateParams& params, QWidget* parent,
+                    FrameNative* frame);
     ~DialogBarNative() override;
     QWidget* Widget() const override { return m_bar; }
     void SetShown(bool shown) override;
@@ -23,20 +24,22 @@ public:
     void SetDockable(UINT alignments) override;
     void Dock(UINT alignment) override;
     bool IsFloating() const override;
-    native::Window& Seam() override;
 
     // The bar at the template's size; its controls at their places then, which it keeps whole
     // in a window narrower than it.
     void SetClientSize(int width, int height);
 
+protected:
+    std::unique_ptr<native::Window> MakeSeam() override;
+
 private:
     FrameNative* m_frame;
     QPointer<QDockWidget> m_dock;
     QPointer<QWidget> m_bar;
-    std::unique_ptr<native::DialogBarWindow> m_seam;
 };
 
-std::unique_ptr<NativeWindow> CreateDialogBarWindow(CWnd& owner, const CREATESTRUCT& cs,
-                                                    QWidget* parent);
+std::unique_ptr<NativeWindow> CreateDialogBarWindow(native::WindowOwner& host,
+                                                    const native::CreateParams& params,
+                                                    QWidget* parent, NativeWindow* parentNative);
 
 } // namespace platform::qt

@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "platform/CommandUI.h"
 #include "platform/WinApp.h"
 #include "platform/qt/bars/RecentFileMenu.h"
 #include "platform/qt/bars/StatusBarNative.h"
@@ -30,7 +29,7 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         // The window decides in WM_CLOSE; posted, because it may delete this widget.
         e->ignore();
-        m_native.Owner().PostMessage(WM_CLOSE);
+        m_native.Host().Post(WM_CLOSE);
     }
     void dragEnterEvent(QDragEnterEvent* e) override {
         if (!LocalFiles(*e->mimeData()).empty())
@@ -48,7 +47,7 @@ protected:
         // Once the drag is over: each file may ask to save the text before it.
         QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
             const std::span<const std::string> list(paths);
-            m_native.Owner().SendMessage(WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&list));
+            m_native.Host().Send(WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&list));
         });
     }
 
@@ -84,7 +83,7 @@ public:
         m_frame.SetTitle(CString(bytes), FromPath(fileName) + ToQString(rest));
     }
     void SetClient(native::Window& view) override {
-        if (NativeWindow* client = RealisationOf(view))
+        if (NativeWindow* client = RealisationOf(&view))
             m_frame.SetClient(client->Widget());
     }
     void Activate() override {
@@ -102,14 +101,13 @@ private:
 
 } // namespace
 
-native::Window& FrameNative::Seam() {
-    if (!m_seam)
-        m_seam = std::make_unique<FrameSeam>(*this);
-    return *m_seam;
+std::unique_ptr<native::Window> FrameNative::MakeSeam() {
+    return std::make_unique<FrameSeam>(*this);
 }
 
-FrameNative::FrameNative(CWnd& owner, QWidget* parent)
-    : NativeWindow(owner), m_window(new FrameWidget(*this, parent)) {
+FrameNative::FrameNative(native::WindowOwner& host, const native::CreateParams& params,
+                         QWidget* parent)
+    : NativeWindow(host, params), m_window(new FrameWidget(*this, parent)) {
     // Bars dock at the edges and float; QMainWindow lays out status bar, bars, then the view.
     m_window->setDockOptions(QMainWindow::AnimatedDocks);
 }
@@ -148,8 +146,8 @@ void FrameNative::BuildMenu(std::span<const native::MenuItem> items) {
             QAction* action = bar->addAction(ToQString(item.text));
             action->setData(item.id);
             QObject::connect(
-                action, &QAction::triggered, m_window,
-                [this, id = item.id] { ExecuteCommand(Owner(), id); }, Qt::QueuedConnection);
+                action, &QAction::triggered, m_window, [this, id = item.id] { Host().Command(id); },
+                Qt::QueuedConnection);
         }
     }
 }
@@ -187,7 +185,7 @@ QAction* FrameNative::AddCommandItem(QMenu& menu, UINT id, const QString& text,
         action->setStatusTip(prompt);
     // Queued: the command may destroy the frame, and the menu with it.
     QObject::connect(
-        action, &QAction::triggered, m_window, [this, id] { ExecuteCommand(Owner(), id); },
+        action, &QAction::triggered, m_window, [this, id] { Host().Command(id); },
         Qt::QueuedConnection);
     return action;
 }
@@ -195,16 +193,11 @@ QAction* FrameNative::AddCommandItem(QMenu& menu, UINT id, const QString& text,
 void FrameNative::UpdateMenu(QMenu& menu) {
     for (QAction* action : menu.actions()) {
         if (m_recentFilesFirst != 0 && action->data().toUInt() == m_recentFilesFirst) {
-            CWinApp* app = AfxGetApp();
-            UpdateRecentFileItems(
-                menu, *action, m_recentFilePlaceholder,
-                app ? std::span<const std::string>(app->RecentFiles())
-                    : std::span<const std::string>(),
-                [&](UINT id, QAction* before) {
-                    const auto prompt = LayerString(id);
-                    return AddCommandItem(
-                        menu, id, {}, prompt ? ToQString(PromptOf(*prompt)) : QString(), before);
-                });
+            const std::vector<native::WindowOwner::RecentFile> files = Host().RecentFiles();
+            UpdateRecentFileItems(menu, *action, m_recentFilePlaceholder, files,
+                                  [&](UINT id, QAction* before) {
+                                      return AddCommandItem(menu, id, {}, QString(), before);
+                                  });
             break;
         }
     }
@@ -212,11 +205,11 @@ void FrameNative::UpdateMenu(QMenu& menu) {
         const UINT id = action->data().toUInt();
         if (id == 0 || action->isSeparator() || action->menu())
             continue;
-        const CommandUIState state = QueryCommandUI(Owner(), id);
+        const native::CommandState state = Host().QueryCommand(id);
         action->setEnabled(state.enabled);
         if (state.checkSet) {
             action->setCheckable(true);
-            action->setChecked(state.check != 0);
+            action->setChecked(state.checked);
         }
     }
 }
@@ -243,8 +236,10 @@ void FrameNative::RemoveToolBar(ToolBarNative* bar) {
     m_toolBars.erase(std::remove(m_toolBars.begin(), m_toolBars.end(), bar), m_toolBars.end());
 }
 
-std::unique_ptr<NativeWindow> CreateFrameWindow(CWnd& owner, const CREATESTRUCT&, QWidget* parent) {
-    return std::make_unique<FrameNative>(owner, parent);
+std::unique_ptr<NativeWindow> CreateFrameWindow(native::WindowOwner& host,
+                                                const native::CreateParams& params, QWidget* parent,
+                                                NativeWindow*) {
+    return std::make_unique<FrameNative>(host, params, parent);
 }
 
 FrameNative* FrameNativeOf(CWnd* wnd) {

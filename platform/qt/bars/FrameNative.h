@@ -22,7 +22,7 @@ class StatusBarNative;
 // The frame on a QMainWindow: menu bar, accelerators, bars, the view as central widget.
 class FrameNative : public NativeWindow {
 public:
-    FrameNative(CWnd& owner, QWidget* parent);
+    FrameNative(native::WindowOwner& host, const native::CreateParams& params, QWidget* parent);
     ~FrameNative() override;
     QWidget* Widget() const override;
     QMainWindow* Window() const;
@@ -30,8 +30,6 @@ public:
     CString Text() const override { return m_title; }
     // A title whose shown form holds more than its code page 932 bytes can (a file's name).
     void SetTitle(CString bytes, const QString& shown);
-
-    native::Window& Seam() override;
 
     // Menu items carry their key texts after the tab for show only; no Qt shortcut is set.
     void BuildMenu(std::span<const native::MenuItem> bar);
@@ -48,6 +46,9 @@ public:
     const std::vector<ToolBarNative*>& ToolBars() const { return m_toolBars; }
     StatusBarNative* StatusBar() const { return m_statusBar; }
 
+protected:
+    std::unique_ptr<native::Window> MakeSeam() override;
+
 private:
     void AddMenuItems(QMenu& menu, std::span<const native::MenuItem> items);
     // An item that runs command id, before the given action (null: at the end).
@@ -61,13 +62,13 @@ private:
     std::vector<QMenu*> m_menus;
     QString m_recentFilePlaceholder; // the item's text while no file is in the list
     UINT m_recentFilesFirst = 0;     // the id of the item that shows the first recent file
-    std::unique_ptr<native::FrameWindow> m_seam;
 };
 
 // The frame native of a window, or null.
 FrameNative* FrameNativeOf(CWnd* wnd);
 
-std::unique_ptr<NativeWindow> CreateFrameWindow(CWnd& owner, const CREATESTRUCT& cs,
-                                                QWidget* parent);
+std::unique_ptr<NativeWindow> CreateFrameWindow(native::WindowOwner& host,
+                                                const native::CreateParams& params, QWidget* parent,
+                                                NativeWindow* parentNative);
 
 } // namespace platform::qt

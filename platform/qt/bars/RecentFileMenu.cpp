@@ -27,7 +27,7 @@ QString ShortPathForMenu(const QString& path, const QString& home, int maxChars)
 }
 
 void UpdateRecentFileItems(QMenu& menu, QAction& placeholder, const QString& placeholderText,
-                           std::span<const std::string> files,
+                           std::span<const native::WindowOwner::RecentFile> files,
                            const std::function<QAction*(UINT id, QAction* before)>& makeItem) {
     for (QAction* action : menu.actions()) {
         const UINT id = action->data().toUInt();
@@ -50,9 +50,8 @@ void UpdateRecentFileItems(QMenu& menu, QAction& placeholder, const QString& pla
         const UINT id = ID_FILE_MRU_FIRST + static_cast<UINT>(i);
         QAction* item = i == 0 ? &placeholder : makeItem(id, after);
         item->setText(QStringLiteral("&%1 ").arg(i + 1) +
-                      ShortPathForMenu(FromPath(files[i]), home));
-        if (const auto prompt = LayerString(id))
-            item->setStatusTip(ToQString(PromptOf(*prompt)));
+                      ShortPathForMenu(FromPath(files[i].path), home));
+        item->setStatusTip(ToQString(files[i].prompt));
     }
 }
 

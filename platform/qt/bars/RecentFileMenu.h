@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "platform/native/Window.h"
 #include "platform/text/WinTypes.h"
 
 class QAction;
@@ -21,10 +22,10 @@ namespace platform::qt {
 QString ShortPathForMenu(const QString& path, const QString& home, int maxChars = 60);
 
 // Makes the items of menu from the placeholder on: the first takes the placeholder's place and
-// id ID_FILE_MRU_FILE1, the others follow it with the next ids; makeItem creates one with its
-// command wired, before a given action.
+// id ID_FILE_MRU_FILE1, the others follow it with the next ids, each with its file's prompt;
+// makeItem creates one with its command wired, before a given action.
 void UpdateRecentFileItems(QMenu& menu, QAction& placeholder, const QString& placeholderText,
-                           std::span<const std::string> files,
+                           std::span<const native::WindowOwner::RecentFile> files,
                            const std::function<QAction*(UINT id, QAction* before)>& makeItem);
 
 } // namespace platform::qt

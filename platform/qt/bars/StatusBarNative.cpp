@@ -30,8 +30,9 @@ private:
 
 } // namespace
 
-StatusBarNative::StatusBarNative(CWnd& owner, QWidget* parent, FrameNative* frame)
-    : BarNative(owner), m_frame(frame), m_bar(new QStatusBar(parent)) {
+StatusBarNative::StatusBarNative(native::WindowOwner& host, const native::CreateParams& params,
+                                 QWidget* parent, FrameNative* frame)
+    : BarNative(host, params), m_frame(frame), m_bar(new QStatusBar(parent)) {
     m_bar->setSizeGripEnabled(false);
     if (m_frame) {
         m_frame->Window()->setStatusBar(m_bar);
@@ -45,10 +46,8 @@ StatusBarNative::~StatusBarNative() {
     delete m_bar.data();
 }
 
-native::Window& StatusBarNative::Seam() {
-    if (!m_seam)
-        m_seam = std::make_unique<StatusBarSeam>(*this);
-    return *m_seam;
+std::unique_ptr<native::Window> StatusBarNative::MakeSeam() {
+    return std::make_unique<StatusBarSeam>(*this);
 }
 
 void StatusBarNative::SetPanes(std::span<const native::StatusPane> panes) {
@@ -136,9 +135,11 @@ QString StatusBarNative::PaneText(int nIndex) const {
     return pane.label->text();
 }
 
-std::unique_ptr<NativeWindow> CreateStatusBarWindow(CWnd& owner, const CREATESTRUCT& cs,
-                                                    QWidget* parent) {
-    return std::make_unique<StatusBarNative>(owner, parent, FrameNativeOf(cs.hwndParent));
+std::unique_ptr<NativeWindow> CreateStatusBarWindow(native::WindowOwner& host,
+                                                    const native::CreateParams& params,
+                                                    QWidget* parent, NativeWindow* parentNative) {
+    return std::make_unique<StatusBarNative>(host, params, parent,
+                                             dynamic_cast<FrameNative*>(parentNative));
 }
 
 } // namespace platform::qt

@@ -17,10 +17,10 @@ class FrameNative;
 
 class StatusBarNative : public BarNative {
 public:
-    StatusBarNative(CWnd& owner, QWidget* parent, FrameNative* frame);
+    StatusBarNative(native::WindowOwner& host, const native::CreateParams& params, QWidget* parent,
+                    FrameNative* frame);
     ~StatusBarNative() override;
     QWidget* Widget() const override { return m_bar; }
-    native::Window& Seam() override;
     // native::StatusBarWindow's.
     void SetPanes(std::span<const native::StatusPane> panes);
     void SetPaneText(int index, std::string_view bytes);
@@ -31,6 +31,9 @@ public:
     QWidget* PaneWidget(int nIndex) const;
     int PaneCount() const { return static_cast<int>(m_panes.size()); }
 
+protected:
+    std::unique_ptr<native::Window> MakeSeam() override;
+
 private:
     struct Pane {
         native::StatusPane::Kind kind = native::StatusPane::Kind::Message;
@@ -39,10 +42,10 @@ private:
     FrameNative* m_frame;
     QPointer<QStatusBar> m_bar;
     std::vector<Pane> m_panes;
-    std::unique_ptr<native::StatusBarWindow> m_seam;
 };
 
-std::unique_ptr<NativeWindow> CreateStatusBarWindow(CWnd& owner, const CREATESTRUCT& cs,
-                                                    QWidget* parent);
+std::unique_ptr<NativeWindow> CreateStatusBarWindow(native::WindowOwner& host,
+                                                    const native::CreateParams& params,
+                                                    QWidget* parent, NativeWindow* parentNative);
 
 } // namespace platform::qt

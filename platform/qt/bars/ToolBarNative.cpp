@@ -4,7 +4,6 @@
 #include <QStyle>
 #include <QStyleOption>
 
-#include "platform/CommandUI.h"
 #include "platform/FrameWnd.h"
 #include "platform/qt/bars/BarClient.h"
 #include "platform/qt/bars/BarSeam.h"
@@ -81,17 +80,18 @@ QImage MapToSystemColours(QImage image) {
 
 } // namespace
 
-ToolBarNative::ToolBarNative(CWnd& owner, const CREATESTRUCT&, QWidget* parent, FrameNative* frame)
-    : BarNative(owner), m_frame(frame), m_bar(new QToolBar(parent)) {
+ToolBarNative::ToolBarNative(native::WindowOwner& host, const native::CreateParams& params,
+                             QWidget* parent, FrameNative* frame)
+    : BarNative(host, params), m_frame(frame), m_bar(new QToolBar(parent)) {
     m_client = new BarClient(m_bar);
     m_bar->addWidget(m_client);
-    m_bar->setMovable((BarStyleOf(owner) & CBRS_GRIPPER) != 0);
+    m_bar->setMovable((params.barStyle & CBRS_GRIPPER) != 0);
     m_bar->setFloatable(false);
-    m_bar->setAllowedAreas(ToolBarAreasOf(BarStyleOf(owner) & CBRS_ALIGN_ANY));
+    m_bar->setAllowedAreas(ToolBarAreasOf(params.barStyle & CBRS_ALIGN_ANY));
     QObject::connect(m_bar, &QToolBar::orientationChanged, m_bar,
                      [this](Qt::Orientation o) { Layout(o); });
     if (m_frame) {
-        m_frame->Window()->addToolBar(ToolBarAreaOf(BarStyleOf(owner), Qt::TopToolBarArea), m_bar);
+        m_frame->Window()->addToolBar(ToolBarAreaOf(params.barStyle, Qt::TopToolBarArea), m_bar);
         m_frame->AddToolBar(this);
     }
 }
@@ -102,10 +102,8 @@ ToolBarNative::~ToolBarNative() {
     delete m_bar.data();
 }
 
-native::Window& ToolBarNative::Seam() {
-    if (!m_seam)
-        m_seam = std::make_unique<ToolBarSeam>(*this);
-    return *m_seam;
+std::unique_ptr<native::Window> ToolBarNative::MakeSeam() {
+    return std::make_unique<ToolBarSeam>(*this);
 }
 
 QWidget* ToolBarNative::Widget() const {
@@ -117,7 +115,7 @@ QWidget* ToolBarNative::ChildParent() const {
 
 void ToolBarNative::SetDockable(UINT alignments) {
     m_bar->setAllowedAreas(ToolBarAreasOf(alignments));
-    m_bar->setMovable(alignments != 0 || (BarStyleOf(Owner()) & CBRS_GRIPPER));
+    m_bar->setMovable(alignments != 0 || (BarStyle() & CBRS_GRIPPER));
     m_bar->setFloatable(alignments != 0);
 }
 
@@ -176,11 +174,7 @@ bool ToolBarNative::Load(std::span<const std::uint8_t> bitmap, int imageWidth, i
             button->setToolTip({});
         // Queued: the command may destroy the frame, and this button with it.
         QObject::connect(
-            action, &QAction::triggered, m_bar,
-            [this, id] {
-                if (CWnd* frame = Owner().GetParentFrame())
-                    ExecuteCommand(*frame, id);
-            },
+            action, &QAction::triggered, m_bar, [this, id] { Host().Command(id); },
             Qt::QueuedConnection);
         item.button = button;
         m_items.push_back(item);
@@ -237,9 +231,11 @@ QToolButton* ToolBarNative::Button(UINT nID) const {
     return nullptr;
 }
 
-std::unique_ptr<NativeWindow> CreateToolBarWindow(CWnd& owner, const CREATESTRUCT& cs,
-                                                  QWidget* parent) {
-    return std::make_unique<ToolBarNative>(owner, cs, parent, FrameNativeOf(cs.hwndParent));
+std::unique_ptr<NativeWindow> CreateToolBarWindow(native::WindowOwner& host,
+                                                  const native::CreateParams& params,
+                                                  QWidget* parent, NativeWindow* parentNative) {
+    return std::make_unique<ToolBarNative>(host, params, parent,
+                                           dynamic_cast<FrameNative*>(parentNative));
 }
 
 } // namespace platform::qt

@@ -20,15 +20,14 @@ class FrameNative;
 
 class ToolBarNative : public BarNative {
 public:
-    ToolBarNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent, FrameNative* frame);
+    ToolBarNative(native::WindowOwner& host, const native::CreateParams& params, QWidget* parent,
+                  FrameNative* frame);
     ~ToolBarNative() override;
     QWidget* Widget() const override;
     QWidget* ChildParent() const override;
     void SetDockable(UINT alignments) override;
     void Dock(UINT alignment) override;
     bool IsFloating() const override;
-
-    native::Window& Seam() override;
 
     // Buttons and separators laid end to end from the left of the client area
     // (native::ToolBarWindow::Load).
@@ -41,6 +40,9 @@ public:
 
     static constexpr int kButtonExtra = 7; // a button is its image plus 7 pixels each way
     static constexpr int kSeparatorWidth = 6;
+
+protected:
+    std::unique_ptr<native::Window> MakeSeam() override;
 
 private:
     struct Item {
@@ -55,10 +57,10 @@ private:
     QWidget* m_client = nullptr;
     std::vector<Item> m_items;
     QSize m_buttonSize;
-    std::unique_ptr<native::ToolBarWindow> m_seam;
 };
 
-std::unique_ptr<NativeWindow> CreateToolBarWindow(CWnd& owner, const CREATESTRUCT& cs,
-                                                  QWidget* parent);
+std::unique_ptr<NativeWindow> CreateToolBarWindow(native::WindowOwner& host,
+                                                  const native::CreateParams& params,
+                                                  QWidget* parent, NativeWindow* parentNative);
 
 } // namespace platform::qt

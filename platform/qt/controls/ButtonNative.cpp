@@ -4,15 +4,13 @@
 
 namespace platform::qt {
 
-ButtonNative::ButtonNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent)
-    : NativeWindow(owner), m_button(new QPushButton(parent)) {
-    m_button->setDefault((cs.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+ButtonNative::ButtonNative(native::WindowOwner& host, const native::CreateParams& params,
+                           QWidget* parent)
+    : NativeWindow(host, params), m_button(new QPushButton(parent)) {
+    m_button->setDefault((params.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
     m_button->setAutoDefault(false);
-    QObject::connect(m_button, &QPushButton::clicked, m_button, [this] {
-        if (CWnd* parent = Parent())
-            parent->SendMessage(WM_COMMAND, MakeWParam(Id(), BN_CLICKED),
-                                reinterpret_cast<LPARAM>(Owner().GetSafeHwnd()));
-    });
+    QObject::connect(m_button, &QPushButton::clicked, m_button,
+                     [this] { Host().Notify(BN_CLICKED); });
 }
 
 ButtonNative::~ButtonNative() {
@@ -24,9 +22,10 @@ void ButtonNative::SetText(std::string_view bytes) {
     m_button->setText(ToQString(bytes));
 }
 
-std::unique_ptr<NativeWindow> CreateButtonControl(CWnd& owner, const CREATESTRUCT& cs,
-                                                  QWidget* parent) {
-    return std::make_unique<ButtonNative>(owner, cs, parent);
+std::unique_ptr<NativeWindow> CreateButtonControl(native::WindowOwner& host,
+                                                  const native::CreateParams& params,
+                                                  QWidget* parent, NativeWindow*) {
+    return std::make_unique<ButtonNative>(host, params, parent);
 }
 
 } // namespace platform::qt

@@ -11,7 +11,7 @@ namespace platform::qt {
 
 class ButtonNative : public NativeWindow {
 public:
-    ButtonNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent);
+    ButtonNative(native::WindowOwner& host, const native::CreateParams& params, QWidget* parent);
     ~ButtonNative() override;
     QWidget* Widget() const override { return m_button; }
     void SetText(std::string_view bytes) override;
@@ -22,7 +22,8 @@ private:
     CString m_bytes;
 };
 
-std::unique_ptr<NativeWindow> CreateButtonControl(CWnd& owner, const CREATESTRUCT& cs,
-                                                  QWidget* parent);
+std::unique_ptr<NativeWindow> CreateButtonControl(native::WindowOwner& host,
+                                                  const native::CreateParams& params,
+                                                  QWidget* parent, NativeWindow* parentNative);
 
 } // namespace platform::qt

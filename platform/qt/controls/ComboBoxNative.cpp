@@ -63,11 +63,12 @@ bool IsEditingShortcut(const QKeyEvent& e) {
 
 } // namespace
 
-ComboBoxNative::ComboBoxNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent)
-    : NativeWindow(owner), m_combo(new ComboWidget(parent)) {
+ComboBoxNative::ComboBoxNative(native::WindowOwner& host, const native::CreateParams& params,
+                               QWidget* parent)
+    : NativeWindow(host, params), m_combo(new ComboWidget(parent)) {
     m_combo->setInsertPolicy(QComboBox::NoInsert);
-    m_combo->setMaxVisibleItems(std::max(1, cs.cy / 16));
-    if ((cs.style & CBS_TYPEMASK) != CBS_DROPDOWNLIST) {
+    m_combo->setMaxVisibleItems(std::max(1, params.rect.Height() / 16));
+    if ((params.style & CBS_TYPEMASK) != CBS_DROPDOWNLIST) {
         m_combo->setEditable(true);
         m_combo->setCompleter(nullptr);
         QLineEdit* edit = m_combo->lineEdit();
@@ -78,7 +79,7 @@ ComboBoxNative::ComboBoxNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* par
         edit->setAcceptDrops(false);
         edit->setDragEnabled(false);
         edit->installEventFilter(new NoMiddleClickPaste(edit));
-        if (!(cs.style & CBS_AUTOHSCROLL))
+        if (!(params.style & CBS_AUTOHSCROLL))
             edit->setValidator(new FitsFieldValidator(*edit));
     }
     QObject::connect(m_combo, &QComboBox::activated, m_combo, [this](int) { OnActivated(); });
@@ -88,16 +89,14 @@ ComboBoxNative::~ComboBoxNative() {
     delete m_combo.data();
 }
 
-void ComboBoxNative::ApplyCreateGeometry(const CREATESTRUCT& cs) {
-    const int height = std::min(std::max(cs.cy, 0), m_combo->sizeHint().height());
-    m_combo->setGeometry(cs.x, cs.y, std::max(cs.cx, 0), height);
+void ComboBoxNative::ApplyCreateGeometry(const native::Rect& rect) {
+    const int height = std::min(std::max(rect.Height(), 0), m_combo->sizeHint().height());
+    m_combo->setGeometry(rect.left, rect.top, std::max(rect.Width(), 0), height);
 }
 
 void ComboBoxNative::OnActivated() {
     // The box already shows the new item; the parent hears of it as CBN_SELCHANGE.
-    if (CWnd* parent = Parent())
-        parent->SendMessage(WM_COMMAND, MakeWParam(Id(), CBN_SELCHANGE),
-                            reinterpret_cast<LPARAM>(Owner().GetSafeHwnd()));
+    Host().Notify(CBN_SELCHANGE);
 }
 
 void ComboBoxNative::SetText(std::string_view bytes) {
@@ -118,7 +117,7 @@ CString ComboBoxNative::Text() const {
     return i < 0 ? CString() : CString(m_combo->itemData(i).toByteArray().toStdString());
 }
 
-LRESULT ComboBoxNative::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> ComboBoxNative::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT err = static_cast<int>(CB_ERR);
     switch (message) {
     case CB_ADDSTRING: {
@@ -177,9 +176,10 @@ LRESULT ComboBoxNative::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-std::unique_ptr<NativeWindow> CreateComboBoxControl(CWnd& owner, const CREATESTRUCT& cs,
-                                                    QWidget* parent) {
-    return std::make_unique<ComboBoxNative>(owner, cs, parent);
+std::unique_ptr<NativeWindow> CreateComboBoxControl(native::WindowOwner& host,
+                                                    const native::CreateParams& params,
+                                                    QWidget* parent, NativeWindow*) {
+    return std::make_unique<ComboBoxNative>(host, params, parent);
 }
 
 } // namespace platform::qt

@@ -12,14 +12,14 @@ namespace platform::qt {
 
 class ComboBoxNative : public NativeWindow {
 public:
-    ComboBoxNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent);
+    ComboBoxNative(native::WindowOwner& host, const native::CreateParams& params, QWidget* parent);
     ~ComboBoxNative() override;
     QWidget* Widget() const override { return m_combo; }
-    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    std::optional<LRESULT> DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SetText(std::string_view bytes) override;
     CString Text() const override;
     // The height given includes the dropped-down list; the closed box is as high as its font.
-    void ApplyCreateGeometry(const CREATESTRUCT& cs) override;
+    void ApplyCreateGeometry(const native::Rect& rect) override;
     QComboBox* Combo() const { return m_combo; }
 
 private:
@@ -27,7 +27,8 @@ private:
     QPointer<QComboBox> m_combo;
 };
 
-std::unique_ptr<NativeWindow> CreateComboBoxControl(CWnd& owner, const CREATESTRUCT& cs,
-                                                    QWidget* parent);
+std::unique_ptr<NativeWindow> CreateComboBoxControl(native::WindowOwner& host,
+                                                    const native::CreateParams& params,
+                                                    QWidget* parent, NativeWindow* parentNative);
 
 } // namespace platform::qt

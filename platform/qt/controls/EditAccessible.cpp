@@ -44,7 +44,7 @@ void Insert(const EditPointer& w, const QString& text) {
         return;
     // A client's paste comes as an insertion of the clipboard's text.
     if (IsClipboardText(text))
-        w->Control().Owner().SendMessage(WM_PASTE);
+        w->Control().Host().Send(WM_PASTE);
     else
         w->SendCharacters(text);
 }
@@ -68,7 +68,7 @@ void Delete(const EditPointer& w, int start, int end) {
     QKeyEvent* savedEvent = control.CurrentKeyEvent();
     QObject* savedReceiver = control.CurrentKeyReceiver();
     control.SetCurrentKeyEvent(&key, w.data());
-    control.Owner().SendMessage(WM_KEYDOWN, VK_DELETE, KeyMessageFlags(key, false, false));
+    control.Host().Send(WM_KEYDOWN, VK_DELETE, KeyMessageFlags(key, false, false));
     if (w)
         control.SetCurrentKeyEvent(savedEvent, savedReceiver);
 }
@@ -76,7 +76,7 @@ void Delete(const EditPointer& w, int start, int end) {
 // The release that follows a key's characters: the labels and the message catch up.
 void PostKeyUp(const EditPointer& w) {
     if (w)
-        w->Control().Owner().PostMessage(WM_KEYUP, 0, 0);
+        w->Control().Host().Post(WM_KEYUP, 0, 0);
 }
 
 // Backslash before the characters that delimit attribute values.

@@ -213,7 +213,7 @@ std::unique_ptr<QMenu> EditWidget::CreateContextMenu() {
         const LPARAM lParam = item.lParam;
         // Through the owner, so that its window procedure sees the request.
         connect(action, &QAction::triggered, this,
-                [this, message, lParam] { m_control.Owner().SendMessage(message, 0, lParam); });
+                [this, message, lParam] { m_control.Host().Send(message, 0, lParam); });
     }
     return menu;
 }
@@ -300,7 +300,7 @@ void EditWidget::SendCharacters(const QString& text) {
     for (const cp932::EnteredChar c : cp932::CharCodesOf(View(text))) {
         if (!alive)
             return;
-        m_control.Owner().SendMessage(WM_CHAR, c.code, 1 | (c.replaced ? kReplacedCharacter : 0));
+        m_control.Host().Send(WM_CHAR, c.code, 1 | (c.replaced ? kReplacedCharacter : 0));
     }
 }
 
@@ -344,16 +344,17 @@ void EditWidget::mouseReleaseEvent(QMouseEvent* e) {
 
 EditControl::ChangeScope::~ChangeScope() {
     if (--m_control.m_depth == 0 && std::exchange(m_control.m_changed, false)) {
-        m_control.Owner().SendMessage(WM_COMMAND, MakeWParam(m_control.Id(), EN_CHANGE),
-                                      reinterpret_cast<LPARAM>(&m_control));
+        m_control.Host().Send(WM_COMMAND, MakeWParam(m_control.Id(), EN_CHANGE),
+                              reinterpret_cast<LPARAM>(m_control.Seam()));
     }
 }
 
-EditControl::EditControl(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent)
-    : NativeWindow(owner), m_widget(new EditWidget(*this, parent)) {
+EditControl::EditControl(native::WindowOwner& host, const native::CreateParams& params,
+                         QWidget* parent)
+    : NativeWindow(host, params), m_widget(new EditWidget(*this, parent)) {
     // The control keeps its own one change to undo.
     m_widget->document()->setUndoRedoEnabled(false);
-    ApplyStyles(*m_widget, cs.style, cs.dwExStyle);
+    ApplyStyles(*m_widget, params.style, params.exStyle);
     ApplyTabStops();
     QObject::connect(m_widget->document(), &QTextDocument::contentsChange, m_widget,
                      [this](int position, int removed, int added) {
@@ -715,12 +716,12 @@ void EditControl::ApplyTabStops() {
     m_widget->document()->setDefaultTextOption(option);
 }
 
-LRESULT EditControl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> EditControl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     ChangeScope scope(*this);
     return Dispatch(message, wParam, lParam);
 }
 
-LRESULT EditControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> EditControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     EditWidget& w = *m_widget;
     QTextDocument& doc = *w.document();
     switch (message) {
@@ -834,9 +835,10 @@ LRESULT EditControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-std::unique_ptr<NativeWindow> CreateEditControl(CWnd& owner, const CREATESTRUCT& cs,
-                                                QWidget* parent) {
-    return std::make_unique<EditControl>(owner, cs, parent);
+std::unique_ptr<NativeWindow> CreateEditControl(native::WindowOwner& host,
+                                                const native::CreateParams& params, QWidget* parent,
+                                                NativeWindow*) {
+    return std::make_unique<EditControl>(host, params, parent);
 }
 
 } // namespace platform::qt

@@ -86,12 +86,12 @@ private:
 
 class EditControl final : public NativeWindow {
 public:
-    EditControl(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent);
+    EditControl(native::WindowOwner& host, const native::CreateParams& params, QWidget* parent);
     ~EditControl() override;
 
     QWidget* Widget() const override { return m_widget; }
     EditWidget& Edit() const { return *m_widget; }
-    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    std::optional<LRESULT> DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // WM_SETTEXT and WM_GETTEXT: the lossless decoding; a new text empties undo.
     void SetText(std::string_view bytes) override { SetBytes(bytes); }
     CString Text() const override { return CString(Bytes()); }
@@ -116,7 +116,7 @@ public:
     };
 
 private:
-    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void OnContentsChange(int position, int charsRemoved, int charsAdded);
     // The bytes of the blocks a change touched, encoded again.
     void MeasureChange(int position, int charsAdded);
@@ -171,7 +171,8 @@ private:
     friend class EditWidget;
 };
 
-std::unique_ptr<NativeWindow> CreateEditControl(CWnd& owner, const CREATESTRUCT& cs,
-                                                QWidget* parent);
+std::unique_ptr<NativeWindow> CreateEditControl(native::WindowOwner& host,
+                                                const native::CreateParams& params, QWidget* parent,
+                                                NativeWindow* parentNative);
 
 } // namespace platform::qt

@@ -56,12 +56,13 @@ private:
     StaticNative& m_native;
 };
 
-StaticNative::StaticNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent)
-    : NativeWindow(owner), m_label(new StaticWidget(*this, parent)), m_style(cs.style) {
-    if (cs.style & SS_SUNKEN) {
+StaticNative::StaticNative(native::WindowOwner& host, const native::CreateParams& params,
+                           QWidget* parent)
+    : NativeWindow(host, params), m_label(new StaticWidget(*this, parent)), m_style(params.style) {
+    if (params.style & SS_SUNKEN) {
         m_label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         m_label->setLineWidth(1);
-    } else if (cs.dwExStyle & WS_EX_CLIENTEDGE) {
+    } else if (params.exStyle & WS_EX_CLIENTEDGE) {
         m_label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         m_label->setLineWidth(2);
     }
@@ -96,15 +97,8 @@ void StaticNative::SetText(std::string_view bytes) {
 }
 
 StaticPaint StaticNative::Colours() {
-    CDC dc;
-    CtlColorParams params{&dc, &Owner(), CTLCOLOR_STATIC};
-    HBRUSH brush = nullptr;
-    if (CWnd* parent = Parent())
-        brush = reinterpret_cast<HBRUSH>(
-            parent->SendMessage(WM_CTLCOLOR, 0, reinterpret_cast<LPARAM>(&params)));
-    if (!brush)
-        brush = DefaultControlColours(&dc);
-    return {true, dc.GetTextColor(), dc.GetBkColor(), brush->colour};
+    const native::Colours colours = Host().ControlColours();
+    return {true, colours.text, colours.background, colours.brush};
 }
 
 bool StaticNative::IsOneLine(const QString& text) const {
@@ -153,10 +147,8 @@ QRegion StaticNative::ChangedBy(const QString& text) {
     return changed & area;
 }
 
-native::Window& StaticNative::Seam() {
-    if (!m_seam)
-        m_seam = std::make_unique<StaticSeam>(*this);
-    return *m_seam;
+std::unique_ptr<native::Window> StaticNative::MakeSeam() {
+    return std::make_unique<StaticSeam>(*this);
 }
 
 void StaticNative::SetIcon(const QPixmap& pixmap) {
@@ -299,9 +291,10 @@ void StaticNative::Paint(StaticWidget& widget, const QRegion& dirty) {
     m_last = colours;
 }
 
-std::unique_ptr<NativeWindow> CreateStaticControl(CWnd& owner, const CREATESTRUCT& cs,
-                                                  QWidget* parent) {
-    return std::make_unique<StaticNative>(owner, cs, parent);
+std::unique_ptr<NativeWindow> CreateStaticControl(native::WindowOwner& host,
+                                                  const native::CreateParams& params,
+                                                  QWidget* parent, NativeWindow*) {
+    return std::make_unique<StaticNative>(host, params, parent);
 }
 
 } // namespace platform::qt

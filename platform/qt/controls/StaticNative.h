@@ -28,18 +28,20 @@ class StaticWidget;
 
 class StaticNative : public NativeWindow {
 public:
-    StaticNative(CWnd& owner, const CREATESTRUCT& cs, QWidget* parent);
+    StaticNative(native::WindowOwner& host, const native::CreateParams& params, QWidget* parent);
     ~StaticNative() override;
     QWidget* Widget() const override;
     void SetText(std::string_view bytes) override;
     CString Text() const override { return m_bytes; }
-    native::Window& Seam() override;
     void SetIcon(const QPixmap& pixmap);
 
     // Asks the parent for the colours (WM_CTLCOLOR) and draws what is dirty; called at every
     // paint.
     void Paint(StaticWidget& widget, const QRegion& dirty);
     const StaticPaint& LastPaint() const { return m_last; }
+
+protected:
+    std::unique_ptr<native::Window> MakeSeam() override;
 
 private:
     int TextFlags() const;
@@ -81,10 +83,10 @@ private:
     QFont m_lineFont;
     qreal m_lineWidth = 0;
     std::vector<Word> m_words; // the latest first
-    std::unique_ptr<native::StaticWindow> m_seam;
 };
 
-std::unique_ptr<NativeWindow> CreateStaticControl(CWnd& owner, const CREATESTRUCT& cs,
-                                                  QWidget* parent);
+std::unique_ptr<NativeWindow> CreateStaticControl(native::WindowOwner& host,
+                                                  const native::CreateParams& params,
+                                                  QWidget* parent, NativeWindow* parentNative);
 
 } // namespace platform::qt

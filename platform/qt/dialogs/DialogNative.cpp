@@ -11,12 +11,12 @@ namespace platform::qt {
 
 class DialogWidget : public QDialog {
 public:
-    DialogWidget(CWnd& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
+    DialogWidget(native::WindowOwner& host, QWidget* parent) : QDialog(parent), m_host(host) {}
     // Esc and the close box are the dialog's IDCANCEL.
-    void reject() override { m_owner.SendMessage(WM_COMMAND, IDCANCEL); }
+    void reject() override { m_host.Send(WM_COMMAND, IDCANCEL); }
 
 private:
-    CWnd& m_owner;
+    native::WindowOwner& m_host;
 };
 
 namespace {
@@ -36,12 +36,13 @@ private:
 
 QWidget* MainWidget() {
     CWinApp* app = AfxGetApp();
-    return app && app->m_pMainWnd && app->m_pMainWnd->Native() ? app->m_pMainWnd->Native()->Widget()
-                                                               : nullptr;
+    NativeWindow* main = app ? NativeOf(app->m_pMainWnd) : nullptr;
+    return main ? main->Widget() : nullptr;
 }
 
-DialogNative::DialogNative(CWnd& owner, QWidget* parent)
-    : NativeWindow(owner), m_dialog(new DialogWidget(owner, parent)) {}
+DialogNative::DialogNative(native::WindowOwner& host, const native::CreateParams& params,
+                           QWidget* parent)
+    : NativeWindow(host, params), m_dialog(new DialogWidget(host, parent)) {}
 
 DialogNative::~DialogNative() {
     delete m_dialog.data();
@@ -51,10 +52,8 @@ QWidget* DialogNative::Widget() const {
     return m_dialog;
 }
 
-native::Window& DialogNative::Seam() {
-    if (!m_seam)
-        m_seam = std::make_unique<DialogSeam>(*this);
-    return *m_seam;
+std::unique_ptr<native::Window> DialogNative::MakeSeam() {
+    return std::make_unique<DialogSeam>(*this);
 }
 
 void DialogNative::SetText(std::string_view bytes) {
@@ -86,10 +85,13 @@ void DialogNative::End() {
     m_dialog->done(0);
 }
 
-std::unique_ptr<NativeWindow> CreateDialogWindow(CWnd& owner, const CREATESTRUCT&, QWidget*) {
+std::unique_ptr<NativeWindow> CreateDialogWindow(native::WindowOwner& host,
+                                                 const native::CreateParams& params, QWidget*,
+                                                 NativeWindow*) {
     // No parent in the window tree, so that the frame's accelerators stay out; Qt's parent is
-    // the main window, over which the dialog is modal.
-    return std::make_unique<DialogNative>(owner, MainWidget());
+    // the window it belongs to (the main window), over which the dialog is modal.
+    NativeWindow* over = RealisationOf(params.owner);
+    return std::make_unique<DialogNative>(host, params, over ? over->Widget() : nullptr);
 }
 
 } // namespace platform::qt

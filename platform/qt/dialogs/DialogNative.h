@@ -15,10 +15,9 @@ class DialogWidget;
 
 class DialogNative : public NativeWindow {
 public:
-    DialogNative(CWnd& owner, QWidget* parent);
+    DialogNative(native::WindowOwner& host, const native::CreateParams& params, QWidget* parent);
     ~DialogNative() override;
     QWidget* Widget() const override;
-    native::Window& Seam() override;
     void SetText(std::string_view bytes) override;
     CString Text() const override { return m_title; }
 
@@ -27,16 +26,19 @@ public:
     void RunModal();
     void End();
 
+protected:
+    std::unique_ptr<native::Window> MakeSeam() override;
+
 private:
     QPointer<DialogWidget> m_dialog;
     CString m_title;
-    std::unique_ptr<native::DialogWindow> m_seam;
 };
 
 // The desktop's main window, over which dialogs are modal; null when there is none.
 QWidget* MainWidget();
 
-std::unique_ptr<NativeWindow> CreateDialogWindow(CWnd& owner, const CREATESTRUCT& cs,
-                                                 QWidget* parent);
+std::unique_ptr<NativeWindow> CreateDialogWindow(native::WindowOwner& host,
+                                                 const native::CreateParams& params,
+                                                 QWidget* parent, NativeWindow* parentNative);
 
 } // namespace platform::qt

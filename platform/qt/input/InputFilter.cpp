@@ -1,7 +1,7 @@
-// Keyboard input as messages: every key press passes here before any widget sees it. The
-// frame's accelerators come first, then a dialog bar's keys (Tab, Enter, Esc), then WM_KEYDOWN
-// and WM_CHAR to the window that owns the focus widget; a release is WM_KEYUP, but not the
-// releases X11 puts between the repeats of a held key.
+// Keyboard input as messages: every key press passes here before any widget sees it. The layer's
+// keys come first (the frame's accelerators, a dialog bar's Tab, Enter, Esc: PreTranslateKey),
+// then WM_KEYDOWN and WM_CHAR to the window that owns the focus widget; a release is WM_KEYUP, but
+// not the releases X11 puts between the repeats of a held key.
 //
 // Qt tells those releases by the press that follows them, when that press is queued already; on
 // a busy machine it may not be, and the held key seems let go. So the X server is asked to send
@@ -16,11 +16,7 @@
 #include <QMenuBar>
 #include <QPointer>
 
-#include "platform/CommandUI.h"
 #include "platform/Controls.h"
-#include "platform/DialogBar.h"
-#include "platform/FrameWnd.h"
-#include "platform/qt/bars/FrameNative.h"
 #include "platform/qt/input/InputFilter.h"
 #include "platform/qt/input/Keys.h"
 #include "platform/qt/input/LockKeyWatch.h"
@@ -31,26 +27,19 @@ namespace platform::qt {
 
 namespace {
 
-CDialogBar* DialogBarOf(CWnd* wnd) {
-    for (; wnd; wnd = wnd->GetParent())
-        if (auto* bar = dynamic_cast<CDialogBar*>(wnd))
-            return bar;
-    return nullptr;
-}
-
 // WM_KEYDOWN and its WM_CHARs, or WM_KEYUP, to target, with the Qt event at hand for the
 // default handling. repeat: the press repeats a held key, or the release is one between repeats.
-void Dispatch(CWnd& target, QKeyEvent& e, QObject* receiver, bool repeat) {
-    QPointer<QWidget> alive = target.Native()->Widget();
+void Dispatch(NativeWindow& native, QKeyEvent& e, QObject* receiver, bool repeat) {
+    // The window's widget goes with its native window.
+    QPointer<QWidget> alive = native.Widget();
     const auto send = [&](UINT message, WPARAM wParam, LPARAM lParam, QKeyEvent& event) {
-        if (!alive || !target.Native())
+        if (!alive)
             return;
-        NativeWindow& native = *target.Native();
         QKeyEvent* savedEvent = native.CurrentKeyEvent();
         QObject* savedReceiver = native.CurrentKeyReceiver();
         native.SetCurrentKeyEvent(&event, receiver);
-        target.SendMessage(message, wParam, lParam);
-        if (alive && target.Native() == &native)
+        native.Host().Send(message, wParam, lParam);
+        if (alive)
             native.SetCurrentKeyEvent(savedEvent, savedReceiver);
     };
     const UINT vk = VirtualKeyFromQt(e.key(), e.modifiers());
@@ -102,12 +91,8 @@ public:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || qobject_cast<QMenuBar*>(widget))
             return false;
-        CWnd* target = WndFromWidget(widget);
-        if (!target || !target->Native())
-            return false;
-        // Modal dialogs keep Qt's own keyboard handling (Tab, Enter, Esc).
-        auto* frame = dynamic_cast<CFrameWnd*>(TopLevelOf(target));
-        if (!frame || !FrameNativeOf(frame))
+        NativeWindow* target = NativeFromWidget(widget);
+        if (!target || !target->Host().TakesKeys())
             return false;
 
         auto& e = *static_cast<QKeyEvent*>(event);
@@ -118,28 +103,18 @@ public:
             (held & Qt::ShiftModifier) != 0 || e.key() == Qt::Key_Backtab,
             (held & Qt::ControlModifier) != 0, (held & Qt::AltModifier) != 0,
             (held & Qt::MetaModifier) != 0};
-        const std::optional<UINT> command = frame->FindAccelerator(vk, modifiers);
+        const native::KeyStroke key{vk, modifiers, type == QEvent::KeyRelease, repeat};
         if (type == QEvent::ShortcutOverride) {
-            // No Qt shortcut acts behind the messages; Alt keys that are no accelerator stay
-            // the menu bar's mnemonics.
-            const bool menuKey = (e.modifiers() & Qt::AltModifier) &&
-                                 !(e.modifiers() & Qt::ControlModifier) && !command;
-            if (menuKey)
+            // No Qt shortcut acts behind the messages but those the layer leaves (the menu bar's
+            // mnemonics).
+            if (!target->Host().ClaimsShortcut(key))
                 return false;
             e.accept();
             return true;
         }
         m_locks.NoteKeyActivity(e.key(), type == QEvent::KeyPress);
-        if (type == QEvent::KeyPress) {
-            if (command) {
-                // Carried out only when its update handler enables it; consumed either way.
-                ExecuteCommand(*frame, *command);
-                return Consumed(e);
-            }
-            if (CDialogBar* bar = DialogBarOf(target);
-                bar && bar->HandleDialogKey(target, native::KeyStroke{vk, modifiers}))
-                return Consumed(e);
-        }
+        if (target->Host().PreTranslateKey(key))
+            return Consumed(e);
         Dispatch(*target, e, watched, repeat);
         return Consumed(e);
     }

@@ -81,8 +81,8 @@ FrameNative* MainFrameNative() {
 }
 
 QWidget* KeyTarget(CWnd* target) {
-    if (target && target->Native())
-        return target->Native()->Widget();
+    if (target && NativeOf(target))
+        return NativeOf(target)->Widget();
     if (QWidget* focus = QApplication::focusWidget())
         return focus;
     if (FrameNative* frame = MainFrameNative()) {
@@ -124,7 +124,7 @@ Qt::DropAction Drop(CWnd* over, QMimeData& data) {
     FrameNative* frame = MainFrameNative();
     if (!frame)
         return Qt::IgnoreAction;
-    QWidget* target = over && over->Native() ? over->Native()->Widget() : frame->Window();
+    QWidget* target = over && NativeOf(over) ? NativeOf(over)->Widget() : frame->Window();
     QWindow* window = frame->Window()->windowHandle();
     if (!window)
         return Qt::IgnoreAction;
@@ -230,8 +230,8 @@ BOOL TestSession::Start(std::vector<std::string> args) {
         Finish();
         return FALSE;
     }
-    if (app->m_pMainWnd && app->m_pMainWnd->Native()) {
-        QWidget* window = app->m_pMainWnd->Native()->Widget();
+    if (app->m_pMainWnd && NativeOf(app->m_pMainWnd)) {
+        QWidget* window = NativeOf(app->m_pMainWnd)->Widget();
         QApplication::setActiveWindow(window);
         if (CFrameWnd* frame = MainFrame(); frame && frame->GetActiveView())
             frame->GetActiveView()->SetFocus();
@@ -362,9 +362,9 @@ void TestSession::CommitInputMethodText(std::string_view utf8, CWnd* target) {
 }
 
 void TestSession::SetFocus(CWnd& wnd) {
-    if (!wnd.Native())
+    if (!NativeOf(&wnd))
         return;
-    QWidget* widget = wnd.Native()->Widget();
+    QWidget* widget = NativeOf(&wnd)->Widget();
     QApplication::setActiveWindow(widget->window());
     widget->setFocus(Qt::OtherFocusReason);
 }
@@ -396,7 +396,7 @@ bool TestSession::DropText(std::string_view utf8, CWnd& over) {
 }
 
 void TestSession::DragBarBackground(CWnd& bar, int dx, int dy) {
-    QWidget* w = bar.Native() ? bar.Native()->Widget() : nullptr;
+    QWidget* w = NativeOf(&bar) ? NativeOf(&bar)->Widget() : nullptr;
     if (!w)
         return;
     QPoint start;
@@ -469,9 +469,9 @@ std::string TestSession::ClipboardText() const {
 }
 
 std::string TestSession::AccessibleText(const CWnd& wnd) const {
-    if (!wnd.Native())
+    if (!NativeOf(&wnd))
         return {};
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(wnd.Native()->Widget());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(NativeOf(&wnd)->Widget());
     if (!a)
         return {};
     QString text = a->text(QAccessible::Name);
@@ -484,7 +484,7 @@ namespace {
 
 QAccessibleEditableTextInterface* EditableTextOf(CWnd& wnd) {
     QAccessibleInterface* a =
-        wnd.Native() ? QAccessible::queryAccessibleInterface(wnd.Native()->Widget()) : nullptr;
+        NativeOf(&wnd) ? QAccessible::queryAccessibleInterface(NativeOf(&wnd)->Widget()) : nullptr;
     return a ? a->editableTextInterface() : nullptr;
 }
 
@@ -516,9 +516,9 @@ BOOL TestSession::AccessibleReplace(CWnd& wnd, int start, int end, std::string_v
 }
 
 std::string TestSession::WindowText(const CWnd& wnd) const {
-    if (!wnd.Native())
+    if (!NativeOf(&wnd))
         return {};
-    const QWidget* w = wnd.Native()->Widget();
+    const QWidget* w = NativeOf(&wnd)->Widget();
     if (auto* label = qobject_cast<const QLabel*>(w))
         return Utf8(label->text());
     if (auto* box = qobject_cast<const QComboBox*>(w))

@@ -5,38 +5,48 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include "platform/WinApp.h"
 #include "platform/qt/input/Keys.h"
-#include "platform/qt/window/Mailbox.h"
 #include "platform/qt/window/WindowSeam.h"
 
 namespace platform::qt {
 
-NativeWindow::NativeWindow(CWnd& owner) : m_owner(owner) {}
+NativeWindow::NativeWindow(native::WindowOwner& host, const native::CreateParams& params)
+    : m_host(host), m_style(params.style), m_id(params.id), m_barStyle(params.barStyle) {}
 
-NativeWindow::~NativeWindow() {
-    SetParent(nullptr);
+NativeWindow::~NativeWindow() = default;
+
+std::unique_ptr<native::Window> NativeWindow::MakeSeam() {
+    return std::make_unique<WindowSeam<native::Window>>(*this);
 }
 
-native::Window& NativeWindow::Seam() {
-    if (!m_seam)
-        m_seam = std::make_unique<WindowSeam<native::Window>>(*this);
-    return *m_seam;
+std::unique_ptr<native::Window> NativeWindow::SeamOwning(std::unique_ptr<NativeWindow> native) {
+    std::unique_ptr<native::Window> seam = native->MakeSeam();
+    auto* base = dynamic_cast<SeamWindowBase*>(seam.get());
+    if (!base)
+        return nullptr;
+    native->m_seam = seam.get();
+    if (QWidget* widget = native->Widget())
+        widget->setProperty(kWndProperty,
+                            QVariant::fromValue(reinterpret_cast<quintptr>(native.get())));
+    base->Own(std::move(native));
+    return seam;
 }
 
-Mailbox& NativeWindow::Mailbox() {
-    if (!m_mailbox)
-        m_mailbox = std::make_unique<platform::qt::Mailbox>(*this);
-    return *m_mailbox;
-}
-
-void NativeWindow::SetParent(CWnd* parent) {
-    if (m_parent && m_parent->Native()) {
-        auto& siblings = m_parent->Native()->m_children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &m_owner), siblings.end());
+void DestroyNative(std::unique_ptr<NativeWindow> native) {
+    if (!native)
+        return;
+    QPointer<QWidget> widget = native->Widget();
+    if (widget)
+        widget->setProperty(kWndProperty, QVariant());
+    native->m_seam = nullptr;
+    if (const CWinApp* app = AfxGetApp(); app && app->IsDisplayLost()) {
+        // The process ends without them: destroyed, they would talk to a display that is gone.
+        static_cast<void>(native.release());
+        return;
     }
-    m_parent = parent;
-    if (m_parent && m_parent->Native())
-        m_parent->Native()->m_children.push_back(&m_owner);
+    native.reset();
+    delete widget.data();
 }
 
 bool NativeWindow::DeliverCurrentKeyEvent() {
@@ -56,7 +66,7 @@ bool NativeWindow::DeliverCurrentKeyEvent() {
     return true;
 }
 
-LRESULT NativeWindow::DefWindowProc(UINT message, WPARAM, LPARAM lParam) {
+std::optional<LRESULT> NativeWindow::DefWindowProc(UINT message, WPARAM, LPARAM lParam) {
     switch (message) {
     case WM_SETTEXT:
         SetText(lParam ? *reinterpret_cast<const std::string_view*>(lParam) : std::string_view{});
@@ -70,24 +80,8 @@ LRESULT NativeWindow::DefWindowProc(UINT message, WPARAM, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH:
         return Text().GetLength();
-    case WM_KEYDOWN:
-        // A key that makes a character reaches the widget with its WM_CHAR.
-        if (m_keyEvent && CharCodesOfKey(*m_keyEvent).isEmpty())
-            DeliverCurrentKeyEvent();
-        return 0;
-    case WM_CHAR:
-    case WM_KEYUP:
-        DeliverCurrentKeyEvent();
-        return 0;
-    case WM_CLOSE:
-        m_owner.DestroyWindow();
-        return 0;
-    case WM_CTLCOLOR: {
-        const auto* p = reinterpret_cast<const CtlColorParams*>(lParam);
-        return reinterpret_cast<LRESULT>(DefaultControlColours(p ? p->pDC : nullptr));
-    }
     default:
-        return 0;
+        return std::nullopt;
     }
 }
 
@@ -104,28 +98,28 @@ bool NativeWindow::IsShown() const {
     return !Widget()->isHidden();
 }
 
-void NativeWindow::ApplyCreateGeometry(const CREATESTRUCT& cs) {
+void NativeWindow::ApplyCreateGeometry(const native::Rect& rect) {
     QWidget* w = Widget();
     if (w->isWindow()) {
-        if (cs.cx <= 0 && cs.cy <= 0)
+        if (rect.Width() <= 0 && rect.Height() <= 0)
             return;
         // The sizes are the outer ones, the frame included where the window system knows it: the
         // native window is made now so that it can tell.
         w->winId();
         const QMargins frame = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
-        w->resize(std::max(cs.cx - frame.left() - frame.right(), 1),
-                  std::max(cs.cy - frame.top() - frame.bottom(), 1));
-        w->move(cs.x, cs.y);
+        w->resize(std::max(rect.Width() - frame.left() - frame.right(), 1),
+                  std::max(rect.Height() - frame.top() - frame.bottom(), 1));
+        w->move(rect.left, rect.top);
     } else {
-        w->setGeometry(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
+        w->setGeometry(rect.left, rect.top, std::max(rect.Width(), 0), std::max(rect.Height(), 0));
     }
 }
 
-CWnd* WndFromWidget(const QObject* object) {
+NativeWindow* NativeFromWidget(const QObject* object) {
     for (const QObject* o = object; o; o = o->parent()) {
         const QVariant v = o->property(kWndProperty);
         if (v.isValid())
-            return reinterpret_cast<CWnd*>(v.value<quintptr>());
+            return reinterpret_cast<NativeWindow*>(v.value<quintptr>());
         auto* w = qobject_cast<const QWidget*>(o);
         if (w && w->isWindow())
             return nullptr;
@@ -133,10 +127,14 @@ CWnd* WndFromWidget(const QObject* object) {
     return nullptr;
 }
 
-CWnd* TopLevelOf(CWnd* wnd) {
-    while (wnd && wnd->GetParent())
-        wnd = wnd->GetParent();
-    return wnd;
+CWnd* WndFromWidget(const QObject* object) {
+    NativeWindow* native = NativeFromWidget(object);
+    return native ? &native->Owner() : nullptr;
+}
+
+NativeWindow* RealisationOf(native::Window* window) {
+    auto* seam = dynamic_cast<SeamWindowBase*>(window);
+    return seam ? &seam->Realisation() : nullptr;
 }
 
 } // namespace platform::qt

@@ -1,13 +1,14 @@
 #pragma once
-// The realisation's side of a CWnd: the Qt widget of one window, its place in the window tree,
+// The realisation's side of a window: the Qt widget of one window made by native::MakeWindow,
 // its styles and the key event being handled.
 //
-// Ownership: the CWnd owns its NativeWindow; the NativeWindow owns its widget (a subclass may
-// delete it in its destructor; CWnd::DestroyWindow deletes whatever widget is left afterwards).
+// Ownership: the window owns the seam's native::Window that MakeWindow hands back; that owns the
+// NativeWindow (WindowSeam.h), which owns its widget (a subclass may delete it in its
+// destructor; whatever widget is left afterwards is deleted with it).
 
 #include <memory>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 #include <QPointer>
 #include <QWidget>
@@ -19,29 +20,32 @@ class QKeyEvent;
 
 namespace platform::qt {
 
-class Mailbox;
-
-// The property of a widget that names the CWnd whose native window it is.
+// The property of a widget that names the NativeWindow it is the widget of.
 inline constexpr const char* kWndProperty = "ranvel.wnd";
 
 class NativeWindow {
 public:
-    explicit NativeWindow(CWnd& owner);
+    NativeWindow(native::WindowOwner& host, const native::CreateParams& params);
     virtual ~NativeWindow();
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
 
-    CWnd& Owner() const { return m_owner; }
-    // The window as the seam has it; a kind of window with more to it (a frame, a bar) gives
-    // its own interface of the seam.
-    virtual native::Window& Seam();
+    // What the window is told, through the seam.
+    native::WindowOwner& Host() const { return m_host; }
+    // The layer's window itself, for what the seam does not carry yet.
+    CWnd& Owner() const { return WndOf(m_host); }
+    // The window as the seam has it, which then owns this native window; a kind of window with
+    // more to it (a frame, a bar) gives its own interface of the seam.
+    static std::unique_ptr<native::Window> SeamOwning(std::unique_ptr<NativeWindow> native);
+    // The seam window that owns this one; null until SeamOwning.
+    native::Window* Seam() const { return m_seam; }
     virtual QWidget* Widget() const = 0;
     // Where the widgets of child windows go, and what their positions are relative to.
     virtual QWidget* ChildParent() const { return Widget(); }
-    // What the native window does with a message; the base handles the generic messages
-    // (texts, showing, WM_KEYDOWN/WM_KEYUP/WM_CHAR delivered to the widget natively, WM_CLOSE,
-    // WM_CTLCOLOR with the system's colours).
-    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // What the control does with a message of its own; nullopt leaves it to the layer's default
+    // handling. The base keeps the window's text (WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH),
+    // which it then hands over without a copy.
+    virtual std::optional<LRESULT> DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     // The window text as code page 932 bytes; windows whose widget shows a text override both.
     virtual void SetText(std::string_view bytes) { m_text = CString(bytes); }
@@ -52,7 +56,7 @@ public:
     virtual bool IsShown() const;
     // Position and size from creation parameters: relative to the parent's client area for a
     // child, on the screen for a top-level window (whose size 0 x 0 leaves the default).
-    virtual void ApplyCreateGeometry(const CREATESTRUCT& cs);
+    virtual void ApplyCreateGeometry(const native::Rect& rect);
 
     // The Qt key event behind the WM_KEYDOWN, WM_KEYUP or WM_CHAR being handled; null when the
     // message did not come from the keyboard (sent or posted by code).
@@ -71,48 +75,43 @@ public:
 
     UINT Style() const { return m_style; }
     UINT Id() const { return m_id; }
-    void SetStyles(UINT style, UINT id) {
-        m_style = style;
-        m_id = id;
-    }
+    // A control bar's CBRS_* bits as it was made.
+    UINT BarStyle() const { return m_barStyle; }
 
-    // The window tree, as the layer's windows were created (independent of Qt's reparenting,
-    // for instance when a bar floats).
-    CWnd* Parent() const { return m_parent; }
-    const std::vector<CWnd*>& Children() const { return m_children; }
-    void SetParent(CWnd* parent);
-
-    // Posted messages are queued here; they die with it.
-    platform::qt::Mailbox& Mailbox();
-
-    bool IsBeingDestroyed() const { return m_destroying; }
-    void MarkBeingDestroyed() { m_destroying = true; }
+protected:
+    // The seam's interface of this kind of window, over this native window.
+    virtual std::unique_ptr<native::Window> MakeSeam();
 
 private:
-    CWnd& m_owner;
+    native::WindowOwner& m_host;
     QKeyEvent* m_keyEvent = nullptr;
     QObject* m_keyReceiver = nullptr;
     UINT m_style = 0;
     UINT m_id = 0;
+    UINT m_barStyle = 0;
     CString m_text;
-    CWnd* m_parent = nullptr;
-    std::vector<CWnd*> m_children;
-    std::unique_ptr<platform::qt::Mailbox> m_mailbox;
-    std::unique_ptr<native::Window> m_seam;
-    bool m_destroying = false;
+    native::Window* m_seam = nullptr;
+    friend void DestroyNative(std::unique_ptr<NativeWindow> native);
 };
 
-// The CWnd whose native window holds this widget or the nearest ancestor that has one, not
-// looking past a top-level window that belongs to no CWnd (menus, pop-ups, message boxes).
+void DestroyNative(std::unique_ptr<NativeWindow> native);
+
+// The native window that holds this widget or the nearest ancestor that has one, not looking
+// past a top-level window that belongs to none (menus, pop-ups, message boxes).
+NativeWindow* NativeFromWidget(const QObject* object);
+// Its layer's window.
 CWnd* WndFromWidget(const QObject* object);
 
-// The top-level window a window belongs to (itself when it has no parent).
-CWnd* TopLevelOf(CWnd* wnd);
+// The native window of this realisation behind a seam window; null for none.
+NativeWindow* RealisationOf(native::Window* window);
+inline NativeWindow* RealisationOf(native::Window& window) {
+    return RealisationOf(&window);
+}
 
 // The native window of a window as the kind of native window it is; null when it is none or the
 // window does not exist.
-template <class T> T* NativeOf(const CWnd* wnd) {
-    return wnd ? dynamic_cast<T*>(wnd->Native()) : nullptr;
+template <class T = NativeWindow> T* NativeOf(const CWnd* wnd) {
+    return wnd ? dynamic_cast<T*>(RealisationOf(wnd->GetSafeHwnd())) : nullptr;
 }
 
 } // namespace platform::qt

@@ -12,25 +12,27 @@
 
 namespace platform::qt {
 
-// What every seam window of this realisation gives back: the native window it stands for.
+// What every seam window of this realisation gives back: the native window it stands for, which
+// it owns once made.
 class SeamWindowBase {
 public:
     virtual NativeWindow& Realisation() const = 0;
+    virtual void Own(std::unique_ptr<NativeWindow> native) = 0;
 
 protected:
     ~SeamWindowBase() = default;
 };
 
-// The native window behind a seam window of this realisation.
-inline NativeWindow* RealisationOf(native::Window& window) {
-    auto* seam = dynamic_cast<SeamWindowBase*>(&window);
-    return seam ? &seam->Realisation() : nullptr;
-}
-
-template <class I> class WindowSeam : public I, public SeamWindowBase {
+template <class I> class WindowSeam : public I, public SeamWindowBase, public native::OwnMessages {
 public:
     explicit WindowSeam(NativeWindow& native) : m_native(native) {}
+    ~WindowSeam() override { DestroyNative(std::move(m_owned)); }
     NativeWindow& Realisation() const override { return m_native; }
+    void Own(std::unique_ptr<NativeWindow> native) override { m_owned = std::move(native); }
+    std::optional<std::intptr_t> HandleMessage(std::uint32_t message, std::uintptr_t wParam,
+                                               std::intptr_t lParam) override {
+        return m_native.DefWindowProc(message, wParam, lParam);
+    }
 
     void SetText(std::string_view bytes) override { m_native.SetText(bytes); }
     std::string Text() const override { return std::string(m_native.Text().View()); }
@@ -68,6 +70,9 @@ public:
 
 protected:
     NativeWindow& m_native;
+
+private:
+    std::unique_ptr<NativeWindow> m_owned;
 };
 
 } // namespace platform::qt

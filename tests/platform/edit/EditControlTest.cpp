@@ -73,11 +73,11 @@ public:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
         ASSERT_TRUE(wnd.CreateEx(0, "EDIT", "", kStyle, CRect(0, 0, 400, 300), nullptr, 7));
-        ASSERT_NE(dynamic_cast<EditControl*>(wnd.Native()), nullptr);
+        ASSERT_NE(dynamic_cast<EditControl*>(platform::qt::NativeOf(&wnd)), nullptr);
         wnd.SendMessage(EM_LIMITTEXT, 0xFFFFF);
     }
 
-    EditControl& Control() { return static_cast<EditControl&>(*wnd.Native()); }
+    EditControl& Control() { return static_cast<EditControl&>(*platform::qt::NativeOf(&wnd)); }
     EditWidget& Widget() { return Control().Edit(); }
     std::string Text() {
         CString text;

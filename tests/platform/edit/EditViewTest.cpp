@@ -48,7 +48,7 @@ protected:
                                   CRect(0, 0, 400, 300), nullptr, AFX_IDW_PANE_FIRST,
                                   reinterpret_cast<LPARAM>(&context)));
     }
-    EditControl& Control() { return dynamic_cast<EditControl&>(*view.Native()); }
+    EditControl& Control() { return dynamic_cast<EditControl&>(*platform::qt::NativeOf(&view)); }
     bool Enabled(UINT id) {
         CCmdUI ui;
         ui.m_nID = id;

@@ -15,8 +15,9 @@ prefix=$1
 shift
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
-# No prompt to install Wine's .NET and HTML engines, which nothing here uses.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No prompt to install Wine's .NET and HTML engines, which nothing here uses, and no entries in
+# this machine's desktop menus for the shortcuts that a program makes in the prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 persist=120
 
 # In a session of its own, holding none of our files: not the lock, not a pipe of the caller's.

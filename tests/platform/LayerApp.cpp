@@ -76,6 +76,11 @@ constexpr DialogItem kBarItems[] = {
      60,
      WS_CHILD_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST},
 };
+constexpr DialogItem kBoxItems[] = {
+    {IDC_LABEL, "static", "Label", 7, 7, 80, 8, WS_CHILD_VISIBLE},
+    {IDOK, "button", "OK", 7, 20, 40, 14, WS_CHILD_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {IDCANCEL, "button", "Cancel", 50, 20, 40, 14, WS_CHILD_VISIBLE | WS_TABSTOP},
+};
 constexpr DialogTemplate kDialogs[] = {
     {IDD_BAR,
      0,
@@ -91,6 +96,8 @@ constexpr DialogTemplate kDialogs[] = {
      false,
      1,
      kBarItems},
+    {IDD_BOX, 0, 0, 100, 40, WS_POPUP | WS_CAPTION | 0x40 /* DS_SETFONT */, 0, "Box", "Sans", 8,
+     400, false, 1, kBoxItems},
 };
 constexpr std::uint16_t kAddString = 0x0403;
 constexpr DialogInit kBarInit[] = {

@@ -29,6 +29,7 @@ inline constexpr UINT CMD_PASTE = 40008;  // the view, on Ctrl+V
 
 inline constexpr UINT IDR_TEST = 128;
 inline constexpr UINT IDD_BAR = 9;
+inline constexpr UINT IDD_BOX = 10; // a modal dialog with OK, Cancel and IDC_LABEL
 inline constexpr UINT IDC_EDIT_BOX = 1000;
 inline constexpr UINT IDC_MESSAGE = 1001;
 inline constexpr UINT IDC_LIST_BOX = 1002;

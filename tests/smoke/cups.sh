@@ -24,6 +24,8 @@ cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
     stop_cupsd "$work"
     [ -n "${pdf:-}" ] && rm -f "$pdf"
+    # Every PDF the printer made of this run's jobs, found or not.
+    [ -n "${name:-}" ] && rm -f "$home/PDF/$name"*.pdf
     [ -n "${marker:-}" ] && rm -f "$marker"
     rm -rf "$work" || true
 }

@@ -62,10 +62,6 @@ void DialogNative::SetText(std::string_view bytes) {
     m_dialog->setWindowTitle(ToQString(bytes));
 }
 
-QDialog* DialogNative::Dialog() const {
-    return m_dialog;
-}
-
 void DialogNative::SetClientSize(int width, int height) {
     m_dialog->setFixedSize(width, height);
 }

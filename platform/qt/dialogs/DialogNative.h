@@ -21,7 +21,6 @@ public:
     native::Window& Seam() override;
     void SetText(std::string_view bytes) override;
     CString Text() const override { return m_title; }
-    QDialog* Dialog() const;
 
     // native::DialogWindow's.
     void SetClientSize(int width, int height);

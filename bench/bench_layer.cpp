@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/CranvelApp.h"
-#include "platform/qt/app/AppServices.h"
+#include "platform/AppRun.h"
 #include "platform/testing/TestSession.h"
 #include "res/Resources.h"
 
@@ -21,9 +21,9 @@ TestSession& Session() {
 
 void BM_IdleUpdate(benchmark::State& state) {
     Session();
-    auto* services = platform::qt::Services();
+    platform::AppRun* run = theApp.LayerRun();
     for (auto _ : state)
-        services->RunIdle();
+        run->Idle();
 }
 BENCHMARK(BM_IdleUpdate);
 

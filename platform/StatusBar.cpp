@@ -66,6 +66,9 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
     for (std::size_t i = 0; i < ids.size(); ++i)
         m_panes.push_back({ids[i], panes[i].text});
     native->SetPanes(panes);
+    native::LockKeys locks;
+    native::QueryLockKeys(locks);
+    UpdatePanes(locks);
     return TRUE;
 }
 

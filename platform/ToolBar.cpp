@@ -3,6 +3,8 @@
 #include "platform/ToolBar.h"
 
 #include "platform/CommandStrings.h"
+#include "platform/CommandUI.h"
+#include "platform/FrameWnd.h"
 #include "platform/RunningResources.h"
 #include "platform/WindowClasses.h"
 #include "platform/native/Bars.h"
@@ -55,6 +57,9 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
                       (m_dwStyle & CBRS_TOOLTIPS) != 0, (m_dwStyle & CBRS_FLYBY) != 0))
         return FALSE;
     m_items.assign(toolbar->items.begin(), toolbar->items.end());
+    // Until the first idle update, a button is as enabled as its command is.
+    if (CFrameWnd* frame = GetParentFrame())
+        UpdateButtons(*frame);
     return TRUE;
 }
 
@@ -72,4 +77,17 @@ int CToolBar::GetCount() const {
 
 UINT CToolBar::GetItemID(int nIndex) const {
     return nIndex >= 0 && nIndex < GetCount() ? m_items[static_cast<std::size_t>(nIndex)] : 0;
+}
+
+void CToolBar::UpdateButtons(CWnd& target) {
+    auto* native = platform::SeamOf<native::ToolBarWindow>(this);
+    if (!native)
+        return;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i] == ID_SEPARATOR)
+            continue;
+        const platform::CommandUIState state = platform::QueryCommandUI(target, m_items[i]);
+        native->SetButtonState(static_cast<int>(i),
+                               {state.enabled, state.checkSet, state.check != 0});
+    }
 }

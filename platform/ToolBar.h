@@ -17,6 +17,8 @@ public:
     void GetItemRect(int nIndex, CRect* lpRect) const;
     int GetCount() const;
     UINT GetItemID(int nIndex) const;
+    // The buttons as the update handlers of target's routing say (at idle).
+    void UpdateButtons(CWnd& target);
 
 private:
     bool m_flat = false;

@@ -3,6 +3,7 @@
 // store, the document template, the command line and the dialog service.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -15,13 +16,15 @@
 #include "platform/ResourceTables.h"
 
 class CDialog;
+class CFrameWnd;
 class AppProfile;
-namespace platform::qt {
-class AppServices;
+namespace platform {
+class AppRun;
 }
 namespace platform::native {
 class Printer;
-}
+class Session;
+} // namespace platform::native
 
 class CWinApp : public CCmdTarget {
 public:
@@ -89,8 +92,22 @@ public:
     // The run is ending without asking (a signal, the desktop session, the display gone): no
     // dialog is answered and no print job goes on.
     bool EndingWithoutAsking() const;
-    // The layer's side of the running application; for the layer only.
-    platform::qt::AppServices* LayerServices() const { return m_pServices.get(); }
+    // The layer's side of the run the toolkit tells (idle time, the ends that cannot ask); null
+    // outside a run. For the layer and a test session.
+    platform::AppRun* LayerRun() const { return m_pRun.get(); }
+    // The display has gone: native windows are left as they are, since destroying them would
+    // talk to a display that is not there.
+    bool IsDisplayLost() const;
+    // The frames of the run: the main window and the templates'.
+    std::vector<CFrameWnd*> Frames() const;
+
+    // A run on a toolkit that is up (the program's or a test session's): resources, command
+    // line, name, the layer's run and the toolkit's session begun; configure then runs (a test
+    // session's settings of the realisation); then StartInstance. FALSE when InitInstance
+    // fails. Either way EndRun ends it, leaving the object ready for another run.
+    BOOL StartRun(const res::ResourceSet& resources, std::vector<std::string> argv,
+                  const std::function<void()>& configure = {});
+    void EndRun();
 
     CWnd* m_pMainWnd = nullptr;
     CString m_pszAppName;
@@ -112,7 +129,6 @@ protected:
 
 private:
     friend int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources);
-    friend class TestSession;
     // A run of the application: resources, command line, name and the layer's services; and
     // its end, which leaves the object ready for another run.
     void BeginSession(const res::ResourceSet& resources, std::vector<std::string> argv);
@@ -131,7 +147,8 @@ private:
     std::unique_ptr<AppProfile> m_pProfile;
     std::unique_ptr<DialogResponder> m_pRealDialogs;
     DialogResponder* m_pDialogs = nullptr;
-    std::unique_ptr<platform::qt::AppServices> m_pServices;
+    std::unique_ptr<platform::AppRun> m_pRun;
+    std::unique_ptr<platform::native::Session> m_pSession;    // ends before m_pRun
     std::shared_ptr<platform::native::Printer> m_pRunPrinter; // for the session
     std::vector<std::string> m_recentFiles;
     std::array<HBRUSH__, 32> m_brushes{};

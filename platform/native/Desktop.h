@@ -31,9 +31,10 @@ protected:
 
 // A program's run on the toolkit: the toolkit made (and its platform chosen: a start that only
 // prints may run where there is no display), signals and the loss of the display told to
-// whichever application runs, run() called, the toolkit taken down. Returns run()'s status, or
-// 1 after a line on stderr (after name) when a start that opens windows has no display to open
-// them on; a signal that ended the run ends the process by it afterwards.
+// whichever application runs, run() called, the toolkit taken down. run() finds argv as the
+// toolkit left it: its own options taken out, the list then ending at the first null. Returns
+// run()'s status, or 1 after a line on stderr (after name) when a start that opens windows has no
+// display to open them on; a signal that ended the run ends the process by it afterwards.
 struct ProgramStart {
     int argc = 0;
     char** argv = nullptr;
@@ -56,6 +57,9 @@ std::unique_ptr<Session> StartSession(Application& app);
 // The loop: runs until QuitLoop (which ends the innermost, modal ones first); whether one runs.
 void RunLoop();
 void QuitLoop();
+// Every loop ends, the modal ones with the outermost: the run ends without asking. Only while
+// one runs.
+void QuitAllLoops();
 bool LoopRuns();
 // The work already posted, and what the desktop sent, without a person's input: for a run that
 // prints without a loop.

@@ -179,6 +179,12 @@ void QuitLoop() {
     PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
+void QuitAllLoops() {
+    // WM_QUIT ends every loop, as it ends a message box's own.
+    if (!win32::TheDesktop().loops.empty())
+        PostQuitMessage(0);
+}
+
 bool LoopRuns() {
     return !win32::TheDesktop().loops.empty();
 }

@@ -14,6 +14,7 @@
 #include "platform/RunningResources.h"
 #include "platform/native/Dialogs.h"
 #include "platform/qt/window/NativeWindow.h"
+#include "platform/text/Cp932.h"
 #include "tests/platform/LayerFixture.h"
 
 namespace layertest {
@@ -141,6 +142,12 @@ TEST_F(LayerTest, AStaticChangedInPartsShowsWhatAFreshPaintShows) {
     }
 }
 
+// The tooltip of CMD_BOTH as it may be shown: its half-width character and 78 full-width ones.
+std::string JapaneseTipCut() {
+    const std::string_view text = kJapaneseCommand.View();
+    return cp932::ToUtf8(text.substr(text.find('\n') + 1, 1 + 78 * 2)).value();
+}
+
 TEST_F(LayerTest, ToolTipsComeFromTheCommandStrings) {
     struct Case {
         const char* name;
@@ -152,6 +159,7 @@ TEST_F(LayerTest, ToolTipsComeFromTheCommandStrings) {
         {"none without a line break", CMD_TOGGLE, ""},
         {"none without a string", CMD_NONE, ""},
         {"cut to 79 characters", CMD_APP, std::string(kLongTip.substr(0, 79))},
+        {"cut to 79 characters of code page 932, not 79 bytes", CMD_BOTH, JapaneseTipCut()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

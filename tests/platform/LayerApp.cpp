@@ -38,7 +38,8 @@ constexpr Accel kAccels[] = {
 };
 constexpr AccelTable kAccelTables[] = {{IDR_TEST, kAccels}};
 
-constexpr std::uint16_t kToolbarItems[] = {CMD_VIEW, ID_SEPARATOR, CMD_TOGGLE, CMD_NONE, CMD_APP};
+constexpr std::uint16_t kToolbarItems[] = {CMD_VIEW, ID_SEPARATOR, CMD_TOGGLE,
+                                           CMD_NONE, CMD_APP,      CMD_BOTH};
 constexpr Toolbar kToolbars[] = {{IDR_TEST, 16, 15, kToolbarItems}};
 
 template <cp932::Utf8Literal S> inline constexpr auto kText = cp932::ToCp932<S>();
@@ -47,6 +48,7 @@ constexpr StringEntry kStrings[] = {
     {IDR_TEST, kText<"テスト\n\ntest">.View()},
     {CMD_VIEW, "Runs the view's command\nView tip"},
     {CMD_TOGGLE, "A prompt and no tooltip"},
+    {CMD_BOTH, kJapaneseCommand.View()},
     {CMD_APP, "The application's command\nA tooltip far longer than a tooltip may be, cut at the "
               "seventy-ninth character of it"},
     {AFX_IDS_APP_TITLE, kText<"テスト">.View()},

@@ -14,6 +14,7 @@
 #include "platform/ToolBar.h"
 #include "platform/View.h"
 #include "platform/WinApp.h"
+#include "platform/text/Literal.h"
 
 namespace layertest {
 
@@ -40,6 +41,12 @@ inline constexpr COLORREF kWhite = 0xFFFFFF;
 // The tooltip of CMD_APP, longer than a tooltip may be.
 inline constexpr std::string_view kLongTip =
     "A tooltip far longer than a tooltip may be, cut at the seventy-ninth character of it";
+// The string of CMD_BOTH: its tooltip is one half-width character, then 80 full-width ones, so
+// that a cut at 79 bytes rather than 79 characters would show.
+inline constexpr auto kJapaneseCommand = cp932::ToCp932<
+    "両方のコマンド\naああああああああああああああああああああああああああああああああああああああ"
+    "ああ"
+    "ああああああああああああああああああああああああああああああああああああああああ">();
 
 const res::ResourceSet& Resources();
 

@@ -48,6 +48,9 @@ for way in no_display offscreen; do
     check_failure "ranvel: $work/missing.txt was not found." \
         "${run[@]}" "$ranvel" -pt "$work/missing.txt" x x "$work/missing.pdf"
 done
+# Qt's own options are Qt's: the command line is what it leaves.
+check_failure "ranvel: $work/missing.txt was not found." \
+    "${no_display[@]}" "$ranvel" -platform offscreen -pt "$work/missing.txt" x x "$work/missing.pdf"
 
 # SIGTERM once the job writes its PDF (an unnamed new file in the PDF's folder): nothing stays.
 mkdir "$work/pdf"

@@ -1,5 +1,5 @@
-// The desktop's services on Qt: the work waiting for the loop, the clipboard, the palette's
-// colours, the screen, the wait cursor.
+// The desktop's services on Qt: whether they are there, the work waiting for the loop, the
+// clipboard, the palette's colours, the screen, the wait cursor.
 
 #include "platform/native/Desktop.h"
 
@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "platform/Messages.h"
+#include "platform/qt/app/QtSession.h"
 #include "platform/qt/window/QtText.h"
 
 namespace platform::native {
@@ -31,6 +32,11 @@ QClipboard* Clipboard() {
 }
 
 } // namespace
+
+bool DesktopServicesAvailable() {
+    const qt::QtSession* session = qt::RunningSession();
+    return session && !session->DesktopServicesFail() && Clipboard();
+}
 
 std::optional<std::u16string> ClipboardText() {
     const QClipboard* clipboard = Clipboard();

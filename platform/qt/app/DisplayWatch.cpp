@@ -46,9 +46,9 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
     if (watch && watch->WindowStart() && type == QtFatalMsg &&
         message.contains(u"no Qt platform plugin could be initialized")) {
         // Qt has said why above; its advice to reinstall would mislead.
-        std::fprintf(stderr,
-                     "ranvel: no display to open a window on (none could be opened: %s, %s)\n",
-                     Described("DISPLAY").c_str(), Described("WAYLAND_DISPLAY").c_str());
+        std::fprintf(stderr, "%s: no display to open a window on (none could be opened: %s, %s)\n",
+                     watch->Name().c_str(), Described("DISPLAY").c_str(),
+                     Described("WAYLAND_DISPLAY").c_str());
         std::fflush(nullptr);
         ::_exit(1);
     }
@@ -72,8 +72,8 @@ std::optional<std::string> MissingDisplay(int argc, char** argv) {
     return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
 }
 
-DisplayWatch::DisplayWatch(std::function<void()> onLost, bool windowStart)
-    : m_onLost(std::move(onLost)), m_windowStart(windowStart) {
+DisplayWatch::DisplayWatch(std::function<void()> onLost, bool windowStart, std::string name)
+    : m_onLost(std::move(onLost)), m_windowStart(windowStart), m_name(std::move(name)) {
     g_stage = 0;
     g_watch = this;
     g_previous = qInstallMessageHandler(&OnMessage);

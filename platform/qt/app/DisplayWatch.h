@@ -21,8 +21,8 @@ class DisplayWatch {
 public:
     // onLost runs once, on the UI thread, when the connection breaks. windowStart: the start
     // opens windows, so a platform that cannot start at all ends the program with status 1 and
-    // a line on stderr, not with Qt's abort.
-    DisplayWatch(std::function<void()> onLost, bool windowStart);
+    // a line on stderr (after name), not with Qt's abort.
+    DisplayWatch(std::function<void()> onLost, bool windowStart, std::string name);
     // Qt's own message handling again.
     ~DisplayWatch();
     DisplayWatch(const DisplayWatch&) = delete;
@@ -32,12 +32,14 @@ public:
     // thread does not come to end the run, and then Qt ends the process.
     void Lost();
     bool WindowStart() const { return m_windowStart; }
+    const std::string& Name() const { return m_name; }
 
 private:
     [[noreturn]] void End();
 
     std::function<void()> m_onLost;
     bool m_windowStart;
+    std::string m_name;
 };
 
 } // namespace platform::qt

@@ -10,7 +10,6 @@
 
 #include "platform/CommandUI.h"
 #include "platform/WinApp.h"
-#include "platform/qt/app/AppServices.h"
 #include "platform/qt/bars/RecentFileMenu.h"
 #include "platform/qt/bars/StatusBarNative.h"
 #include "platform/qt/bars/ToolBarNative.h"
@@ -113,13 +112,9 @@ FrameNative::FrameNative(CWnd& owner, QWidget* parent)
     : NativeWindow(owner), m_window(new FrameWidget(*this, parent)) {
     // Bars dock at the edges and float; QMainWindow lays out status bar, bars, then the view.
     m_window->setDockOptions(QMainWindow::AnimatedDocks);
-    if (AppServices* s = Services())
-        s->FrameCreated(this);
 }
 
 FrameNative::~FrameNative() {
-    if (AppServices* s = Services())
-        s->FrameDestroyed(this);
     delete m_window.data();
 }
 
@@ -254,14 +249,6 @@ std::unique_ptr<NativeWindow> CreateFrameWindow(CWnd& owner, const CREATESTRUCT&
 
 FrameNative* FrameNativeOf(CWnd* wnd) {
     return NativeOf<FrameNative>(wnd);
-}
-
-void FrameNative::IdleUpdate(const LockKeys& locks) {
-    for (ToolBarNative* bar : m_toolBars)
-        if (bar->Widget()->isVisible())
-            bar->UpdateButtons(Owner());
-    if (m_statusBar)
-        m_statusBar->UpdatePanes(locks);
 }
 
 } // namespace platform::qt

@@ -11,7 +11,6 @@
 #include <QMenu>
 
 #include "platform/native/Bars.h"
-#include "platform/qt/input/LockKeys.h"
 #include "platform/qt/window/NativeWindow.h"
 
 namespace platform::qt {
@@ -42,8 +41,6 @@ public:
     // Runs the update handlers of the menu's items: enabled, checked; the recent files.
     void UpdateMenu(QMenu& menu);
     void UpdateAllMenus();
-    // Toolbar buttons and status-bar indicators, when the loop runs out of work.
-    void IdleUpdate(const LockKeys& locks);
 
     void AddToolBar(ToolBarNative* bar) { m_toolBars.push_back(bar); }
     void RemoveToolBar(ToolBarNative* bar);

@@ -1,9 +1,9 @@
 #include "platform/qt/bars/StatusBarNative.h"
 
+#include <QDir>
 #include <QFontMetrics>
 
 #include "platform/StatusBar.h"
-#include "platform/qt/app/AppServices.h"
 #include "platform/qt/bars/BarSeam.h"
 #include "platform/qt/bars/FrameNative.h"
 #include "platform/qt/window/QtText.h"
@@ -85,8 +85,6 @@ void StatusBarNative::SetPanes(std::span<const native::StatusPane> panes) {
         pane.label = label;
         m_panes.push_back(pane);
     }
-    if (AppServices* s = Services())
-        UpdatePanes(s->CurrentLockKeys());
 }
 
 void StatusBarNative::SetPaneText(int index, std::string_view bytes) {
@@ -104,16 +102,19 @@ void StatusBarNative::SetPaneText(int index, std::string_view bytes) {
         pane.label->setVisible(!shown.isEmpty());
 }
 
-void StatusBarNative::UpdatePanes(const LockKeys& locks) {
-    if (auto* bar = dynamic_cast<CStatusBar*>(&Owner()))
-        bar->UpdatePanes({locks.caps, locks.num, locks.scroll});
-}
-
 void StatusBarNative::ShowMessage(std::string_view bytes, std::string_view path, int milliseconds) {
-    if (bytes.empty())
+    if (bytes.empty()) {
         m_bar->clearMessage();
-    else
-        m_bar->showMessage(ToQStringWithPath(bytes, path), milliseconds);
+        return;
+    }
+    // A folder in the home folder as the desktop writes it.
+    QString folder = FromPath(path);
+    if (const QString home = QDir::homePath(); folder.startsWith(home + u'/'))
+        folder.replace(0, home.size(), u'~');
+    QString shown = ToQString(bytes);
+    if (const qsizetype at = shown.indexOf(u"%1"); at >= 0)
+        shown.replace(at, 2, folder);
+    m_bar->showMessage(shown, milliseconds);
 }
 
 bool StatusBarNative::ShowsMessage() const {

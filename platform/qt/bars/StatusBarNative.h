@@ -10,7 +10,6 @@
 #include <QStatusBar>
 
 #include "platform/qt/bars/BarNative.h"
-#include "platform/qt/input/LockKeys.h"
 
 namespace platform::qt {
 
@@ -27,8 +26,6 @@ public:
     void SetPaneText(int index, std::string_view bytes);
     void ShowMessage(std::string_view bytes, std::string_view path, int milliseconds);
     bool ShowsMessage() const;
-    // The panes as the locks are now and as the update handlers say.
-    void UpdatePanes(const LockKeys& locks);
     // What pane nIndex shows: for the message pane the prompt, else the idle text.
     QString PaneText(int nIndex) const;
     QWidget* PaneWidget(int nIndex) const;

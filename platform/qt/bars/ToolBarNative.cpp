@@ -186,9 +186,6 @@ bool ToolBarNative::Load(std::span<const std::uint8_t> bitmap, int imageWidth, i
         m_items.push_back(item);
     }
     Layout(m_bar->orientation());
-    // Until the first idle update, a button is as enabled as its command is.
-    if (CWnd* frame = Owner().GetParentFrame())
-        UpdateButtons(*frame);
     return true;
 }
 
@@ -238,15 +235,6 @@ QToolButton* ToolBarNative::Button(UINT nID) const {
         if (item.button && item.id == nID)
             return item.button;
     return nullptr;
-}
-
-void ToolBarNative::UpdateButtons(CWnd& target) {
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (!m_items[i].button)
-            continue;
-        const CommandUIState state = QueryCommandUI(target, m_items[i].id);
-        SetButtonState(static_cast<int>(i), {state.enabled, state.checkSet, state.check != 0});
-    }
 }
 
 std::unique_ptr<NativeWindow> CreateToolBarWindow(CWnd& owner, const CREATESTRUCT& cs,

@@ -38,7 +38,6 @@ public:
     native::Rect ItemRect(int index) const;
     void SetButtonState(int index, const native::CommandState& state);
     QToolButton* Button(UINT nID) const;
-    void UpdateButtons(CWnd& target);
 
     static constexpr int kButtonExtra = 7; // a button is its image plus 7 pixels each way
     static constexpr int kSeparatorWidth = 6;

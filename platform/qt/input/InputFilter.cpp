@@ -20,10 +20,10 @@
 #include "platform/Controls.h"
 #include "platform/DialogBar.h"
 #include "platform/FrameWnd.h"
-#include "platform/qt/app/AppServices.h"
 #include "platform/qt/bars/FrameNative.h"
 #include "platform/qt/input/InputFilter.h"
 #include "platform/qt/input/Keys.h"
+#include "platform/qt/input/LockKeyWatch.h"
 #include "platform/qt/input/LockKeys.h"
 #include "platform/qt/window/NativeWindow.h"
 
@@ -81,7 +81,7 @@ void Dispatch(CWnd& target, QKeyEvent& e, QObject* receiver, bool repeat) {
 
 class InputFilter : public QObject {
 public:
-    explicit InputFilter(AppServices& services) : m_services(services) {
+    explicit InputFilter(LockKeyWatch& locks) : m_locks(locks) {
         if (auto* x11 =
                 qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
             UseDetectableAutoRepeat(x11->display());
@@ -129,7 +129,7 @@ public:
             e.accept();
             return true;
         }
-        m_services.NoteKeyActivity(e.key(), type == QEvent::KeyPress);
+        m_locks.NoteKeyActivity(e.key(), type == QEvent::KeyPress);
         if (type == QEvent::KeyPress) {
             if (command) {
                 // Carried out only when its update handler enables it; consumed either way.
@@ -167,15 +167,15 @@ private:
         return true;
     }
 
-    AppServices& m_services;
+    LockKeyWatch& m_locks;
     // The keys down, by scan code, with the time of their last press.
     std::map<quint32, quint64> m_held;
 };
 
 } // namespace
 
-std::unique_ptr<QObject> MakeInputFilter(AppServices& services) {
-    return std::make_unique<InputFilter>(services);
+std::unique_ptr<QObject> MakeInputFilter(LockKeyWatch& locks) {
+    return std::make_unique<InputFilter>(locks);
 }
 
 } // namespace platform::qt

@@ -7,9 +7,9 @@
 
 namespace platform::qt {
 
-class AppServices;
+class LockKeyWatch;
 
-// The filter the services install on the QApplication.
-std::unique_ptr<QObject> MakeInputFilter(AppServices& services);
+// The filter the session installs on the QApplication; it tells locks of keyboard activity.
+std::unique_ptr<QObject> MakeInputFilter(LockKeyWatch& locks);
 
 } // namespace platform::qt

@@ -7,7 +7,7 @@
 
 namespace platform::qt {
 
-bool QueryX11LockKeys(void* display, LockKeys& out) {
+bool QueryX11LockKeys(void* display, native::LockKeys& out) {
     auto* d = static_cast<Display*>(display);
     if (!d)
         return false;

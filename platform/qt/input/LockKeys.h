@@ -2,18 +2,13 @@
 // The keyboard as the X display knows it: the lock keys as the status bar shows them, and how
 // a held key repeats.
 
-namespace platform::qt {
+#include "platform/native/Desktop.h"
 
-struct LockKeys {
-    bool caps = false;
-    bool num = false;
-    bool scroll = false;
-    friend bool operator==(const LockKeys&, const LockKeys&) = default;
-};
+namespace platform::qt {
 
 // Lock-key state from the X display, when the application runs on one; false when it cannot be
 // asked (out is left as it was).
-bool QueryX11LockKeys(void* display, LockKeys& out);
+bool QueryX11LockKeys(void* display, native::LockKeys& out);
 
 // Asks the X display to send a held key's repeats as presses only, without the releases between
 // them; false when it cannot (no display, or one without the keyboard extension).

@@ -9,7 +9,7 @@
 
 #include <dlfcn.h>
 
-#include "platform/qt/app/AppServices.h"
+#include "platform/qt/app/QtSession.h"
 #include "platform/qt/print/Printer.h"
 #include "platform/qt/print/PrinterNative.h"
 
@@ -26,8 +26,8 @@ constexpr const char* kModule = "ranvel-print.so";
 
 std::vector<fs::path> Places() {
     std::vector<fs::path> places;
-    if (AppServices* services = Services(); services && !services->PrintModule().empty())
-        places.emplace_back(services->PrintModule());
+    if (const QtSession* session = RunningSession(); session && !session->PrintModule().empty())
+        places.emplace_back(session->PrintModule());
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     if (!error) {

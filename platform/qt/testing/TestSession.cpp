@@ -26,10 +26,11 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "platform/AppRun.h"
 #include "platform/Dialog.h"
 #include "platform/FrameWnd.h"
 #include "platform/View.h"
-#include "platform/qt/app/AppServices.h"
+#include "platform/qt/app/QtSession.h"
 #include "platform/qt/bars/FrameNative.h"
 #include "platform/qt/bars/StatusBarNative.h"
 #include "platform/qt/bars/ToolBarNative.h"
@@ -93,8 +94,8 @@ QWidget* KeyTarget(CWnd* target) {
 }
 
 void RunIdle() {
-    if (AppServices* s = Services())
-        s->RunIdle();
+    if (CWinApp* app = AfxGetApp(); app && app->LayerRun())
+        app->LayerRun()->Idle();
 }
 
 QToolButton* ToolbarButton(UINT nID) {
@@ -216,13 +217,16 @@ BOOL TestSession::Start(std::vector<std::string> args) {
     setenv("XDG_STATE_HOME", StateHome().c_str(), 1);
     setenv("XDG_RUNTIME_DIR", RuntimeHome().c_str(), 1);
     args.insert(args.begin(), "ranvel");
-    app->BeginSession(m_impl->resources, std::move(args));
     app->SetDialogResponder(&m_dialogs);
-    app->LayerServices()->SetPrintModule(m_printModule.empty() ? RANVEL_PRINT_MODULE
-                                                               : m_printModule.string());
-    app->LayerServices()->SetDesktopServicesFailure(m_impl->failDesktopServices);
     m_impl->started = true;
-    if (!app->StartInstance()) {
+    const BOOL started = app->StartRun(m_impl->resources, std::move(args), [this] {
+        if (QtSession* session = RunningSession()) {
+            session->SetPrintModule(m_printModule.empty() ? RANVEL_PRINT_MODULE
+                                                          : m_printModule.string());
+            session->SetDesktopServicesFailure(m_impl->failDesktopServices);
+        }
+    });
+    if (!started) {
         Finish();
         return FALSE;
     }
@@ -241,8 +245,8 @@ void TestSession::Pump() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        AppServices* s = Services();
-        if (!s || s->PostedInFlight() == 0)
+        const QtSession* session = RunningSession();
+        if (!session || session->PostedInFlight() == 0)
             break;
     }
     RunIdle();
@@ -267,14 +271,15 @@ void TestSession::Finish() {
     Pump();
     app->ExitInstance();
     app->SetDialogResponder(nullptr);
-    app->EndSession();
+    app->EndRun();
     m_impl->started = false;
     m_impl->hovered = nullptr;
 }
 
 BOOL TestSession::EndDesktopSession(bool interaction) {
-    AppServices* services = Services();
-    const bool go = !services || services->CommitSession([&] { return interaction; });
+    CWinApp* app = AfxGetApp();
+    platform::AppRun* run = app ? app->LayerRun() : nullptr;
+    const bool go = !run || run->CommitSession([&] { return interaction; });
     Pump();
     return go ? TRUE : FALSE;
 }

@@ -9,7 +9,7 @@
 
 #include "platform/FrameWnd.h"
 #include "platform/WinApp.h"
-#include "platform/qt/app/AppServices.h"
+#include "platform/qt/app/QtSession.h"
 #include "platform/qt/window/Mailbox.h"
 #include "platform/qt/window/NativeWindow.h"
 #include "platform/qt/window/WindowClasses.h"
@@ -99,7 +99,7 @@ BOOL CWnd::DestroyWindow() {
     if (widget)
         widget->setProperty(kWndProperty, QVariant());
     std::unique_ptr<NativeWindow> native = std::move(m_native);
-    if (const AppServices* services = Services(); services && services->IsDisplayLost()) {
+    if (const CWinApp* app = AfxGetApp(); app && app->IsDisplayLost()) {
         // The process ends without them: destroyed, they would talk to a display that is gone.
         static_cast<void>(native.release());
     } else {
@@ -153,9 +153,8 @@ UINT CWnd::GetStyle() const {
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_native || !QCoreApplication::instance())
         return FALSE;
-    AppServices* services = Services();
-    m_native->Mailbox().Post(message, wParam, lParam,
-                             services ? services->PostedCounter() : nullptr);
+    QtSession* session = RunningSession();
+    m_native->Mailbox().Post(message, wParam, lParam, session ? session->PostedCounter() : nullptr);
     return TRUE;
 }
 

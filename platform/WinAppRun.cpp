@@ -1,33 +1,24 @@
-// The application object on Qt: start-up and its end on the toolkit, the message loop, what a
-// run on the command line says on stderr. The rest of it is portable (platform/WinApp.cpp).
-
-#include "platform/WinApp.h"
+// The application object's run: the program's entry with its information switches, a run begun
+// and ended, the message loop, what a run on the command line says on stderr. The toolkit is
+// reached through the seam (platform/native/Desktop.h).
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
 
-#include <QApplication>
-
-#include "platform/Document.h"
+#include "platform/AppRun.h"
+#include "platform/DocTemplate.h"
 #include "platform/FrameWnd.h"
 #include "platform/LayerStrings.h"
-#include "platform/file/TextFile.h"
-
-#include "platform/Wnd.h"
+#include "platform/WinApp.h"
+#include "platform/native/Desktop.h"
 #include "platform/profile/AppProfile.h"
-#include "platform/qt/app/AppServices.h"
-#include "platform/qt/app/DisplayWatch.h"
-#include "platform/qt/app/SignalWatch.h"
-#include "platform/qt/window/QtText.h"
 #include "platform/text/Cp932.h"
 
-using namespace platform::qt;
+namespace native = platform::native;
 
 namespace {
 
@@ -82,10 +73,8 @@ std::optional<int> AnswerInformationSwitches(int argc, char** argv,
     return 0;
 }
 
-bool HasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+std::string Utf8Of(std::string_view cp932Text) {
+    return cp932::ToUtf8(cp932Text).value_or(std::string(cp932Text));
 }
 
 } // namespace
@@ -121,12 +110,14 @@ void CWinApp::BeginSession(const res::ResourceSet& resources, std::vector<std::s
         NameAndVersion(resources, m_argv.empty() ? nullptr : m_argv.front().c_str()).first;
     // The program's settings live in a folder of its name.
     m_pProfile = std::make_unique<AppProfile>(m_pszAppName.View(), std::string_view(m_pszExeName));
-    if (!m_pServices)
-        m_pServices = std::make_unique<AppServices>(*this);
+    if (!m_pRun) {
+        m_pRun = std::make_unique<platform::AppRun>(*this);
+        m_pSession = native::StartSession(*m_pRun);
+    }
 }
 
 void CWinApp::EndSession() {
-    // The templates own document, frame and view; their windows go before the services.
+    // The templates own document, frame and view; their windows go before the run's services.
     m_templates.clear();
     // The keys the run's reads created, unless a write has taken them already.
     m_pProfile->Flush();
@@ -137,15 +128,56 @@ void CWinApp::EndSession() {
     m_nPreviewPages = 0;
     m_nCmdShow = SW_SHOW;
     m_pRunPrinter.reset();
-    m_pServices.reset();
+    m_pSession.reset();
+    m_pRun.reset();
     m_pProfile = std::make_unique<AppProfile>();
+}
+
+BOOL CWinApp::StartRun(const res::ResourceSet& resources, std::vector<std::string> argv,
+                       const std::function<void()>& configure) {
+    BeginSession(resources, std::move(argv));
+    if (configure)
+        configure();
+    return StartInstance();
+}
+
+void CWinApp::EndRun() {
+    EndSession();
+}
+
+BOOL CWinApp::StartInstance() {
+    if (!InitInstance())
+        return FALSE;
+    if (m_pRun)
+        m_pRun->NoteRecoveryFiles();
+    return TRUE;
+}
+
+bool CWinApp::EndingWithoutAsking() const {
+    return m_pRun && m_pRun->IsEnding();
+}
+
+bool CWinApp::IsDisplayLost() const {
+    return m_pRun && m_pRun->IsDisplayLost();
+}
+
+std::vector<CFrameWnd*> CWinApp::Frames() const {
+    std::vector<CFrameWnd*> frames;
+    if (auto* main = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        frames.push_back(main);
+    for (const auto& docTemplate : m_templates)
+        if (const auto* single = dynamic_cast<const CSingleDocTemplate*>(docTemplate.get()))
+            if (CFrameWnd* frame = single->GetFrame();
+                frame && std::find(frames.begin(), frames.end(), frame) == frames.end())
+                frames.push_back(frame);
+    return frames;
 }
 
 int CWinApp::Run() {
     // The loop ends when the main window is destroyed, or when the run ends without asking;
     // then the window goes afterwards, saving what it saves.
-    if (m_pMainWnd && QCoreApplication::instance() && !(m_pServices && m_pServices->IsEnding()))
-        QCoreApplication::exec();
+    if (m_pMainWnd && !EndingWithoutAsking())
+        native::RunLoop();
     if (m_pMainWnd)
         m_pMainWnd->DestroyWindow();
     return ExitInstance();
@@ -153,26 +185,17 @@ int CWinApp::Run() {
 
 int CWinApp::ShowMessage(std::string_view text, UINT nType, std::string_view fileName) {
     if (m_bPrintingFromShell) {
-        QString line = ToQStringWithPath(text, fileName);
-        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        std::fprintf(stderr, "%s: %s\n", m_pszExeName.c_str(), line.toLocal8Bit().constData());
+        // The file's name as the file system has it, the rest as the terminal reads it.
+        std::string line;
+        if (const std::size_t at = text.find("%1"); at != std::string_view::npos)
+            line = Utf8Of(text.substr(0, at)) + std::string(fileName) + Utf8Of(text.substr(at + 2));
+        else
+            line = Utf8Of(text);
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        std::fprintf(stderr, "%s: %s\n", m_pszExeName.c_str(), line.c_str());
         std::fflush(stderr);
     }
     return Dialogs().MessageBox(text, m_pszAppName.View(), nType, fileName);
-}
-
-bool CWinApp::EndingWithoutAsking() const {
-    return m_pServices && m_pServices->IsEnding();
-}
-
-// ---- Start-up
-
-BOOL CWinApp::StartInstance() {
-    if (!InitInstance())
-        return FALSE;
-    if (AppServices* services = LayerServices())
-        services->NoteRecoveryFiles();
-    return TRUE;
 }
 
 int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
@@ -182,45 +205,20 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     // Answered before any window or setting is touched, also without a display.
     if (const std::optional<int> answered = AnswerInformationSwitches(argc, argv, resources))
         return *answered;
-    const bool windows = CWinApp::OpensWindows(std::vector<std::string>(argv, argv + argc));
-    // A window needs a display, and without one the run ends, saying why.
-    if (const std::optional<std::string> missing =
-            windows ? MissingDisplay(argc, argv) : std::nullopt) {
-        const std::string name = NameAndVersion(resources, argc > 0 ? argv[0] : nullptr).first;
-        std::fprintf(stderr, "%s: %s\n", name.c_str(), missing->c_str());
-        return 1;
-    }
-    // Printing and registration need no window: without a display they run on Qt's offscreen
-    // platform, their failures told on stderr.
-    if (!windows && !HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A display that goes away ends the run as a signal does, with status 1.
-    const DisplayWatch display(
-        [app] {
-            if (AppServices* services = app->LayerServices())
-                services->EndForLostDisplay();
-        },
-        windows);
-    // A file size limit (ulimit -f) makes a write fail with EFBIG, which is reported, instead of
-    // ending the program with the user's text.
-    std::signal(SIGXFSZ, SIG_IGN);
-    int code = 0;
-    int signal = 0;
-    {
-        QApplication qtApp(argc, argv);
-        // So that the task bar groups the windows under the program's desktop entry and icon:
-        // the class of WM_CLASS on X11, the application id on Wayland.
-        const QString desktopName =
-            QString::fromStdString(NameAndVersion(resources, argc > 0 ? argv[0] : nullptr).first);
-        QCoreApplication::setApplicationName(desktopName);
-        QGuiApplication::setDesktopFileName(desktopName);
-        app->BeginSession(resources, std::vector<std::string>(argv, argv + argc));
-        // SIGTERM, SIGHUP and SIGINT end the run as a close that cannot ask.
-        const SignalWatch watch([app](int) {
-            if (AppServices* services = app->LayerServices())
-                services->EndWithoutAsking();
-        });
-        if (app->StartInstance()) {
+    native::ProgramStart start;
+    start.argc = argc;
+    start.argv = argv;
+    start.name = NameAndVersion(resources, argc > 0 ? argv[0] : nullptr).first;
+    // Printing and registration need no window, and run without a display.
+    start.opensWindows = CWinApp::OpensWindows(std::vector<std::string>(argv, argv + argc));
+    start.running = [app]() -> native::Application* { return app->LayerRun(); };
+    start.run = [&] {
+        // The command line as the toolkit left it.
+        int left = 0;
+        while (left < argc && argv[left])
+            ++left;
+        int code = 0;
+        if (app->StartRun(resources, std::vector<std::string>(argv, argv + left))) {
             code = app->Run();
         } else {
             if (app->m_pMainWnd)
@@ -228,18 +226,13 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
             app->ExitInstance();
             code = app->m_nExitStatus;
         }
-        app->EndSession();
-        signal = watch.Received();
-    }
-    // Everything is kept: now end by the signal, as its sender expects.
-    if (signal != 0) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-    }
-    return code;
+        app->EndRun();
+        return code;
+    };
+    return native::RunProgram(start);
 }
 
 BOOL AfxOleInit() {
-    AppServices* services = Services();
-    return services && services->StartDesktopServices() ? TRUE : FALSE;
+    const CWinApp* app = AfxGetApp();
+    return app && app->LayerRun() && native::DesktopServicesAvailable() ? TRUE : FALSE;
 }

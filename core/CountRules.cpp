@@ -5,9 +5,9 @@
 #include "platform/text/Literal.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -101,9 +101,34 @@ namespace {
 
 constexpr double kReadable = 4.5;
 
+// x to the power 2.4 for x in (0, 1]: x squared times the fifth root of x squared, by Newton's
+// method from above until it stops falling. Within two units in the last place of std::pow, and
+// made at compile time: std::pow would bring the maths library's code and tables into memory at
+// every start, for the toolbar's colours alone.
+constexpr double ToThePower2point4(double x) {
+    const double square = x * x;
+    double root = 1;
+    for (int i = 0; i < 200; ++i) {
+        const double next = (4 * root + square / (root * root * root * root)) / 5;
+        if (next >= root)
+            break;
+        root = next;
+    }
+    return square * root;
+}
+
+// The linear light of each sRGB channel value.
+constexpr auto kLinear = [] {
+    std::array<double, 256> linear{};
+    for (unsigned value = 0; value < linear.size(); ++value) {
+        const double c = value / 255.0;
+        linear[value] = c <= 0.04045 ? c / 12.92 : ToThePower2point4((c + 0.055) / 1.055);
+    }
+    return linear;
+}();
+
 double Channel(unsigned value) {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    return kLinear[value & 0xFF];
 }
 
 double Luminance(COLORREF c) {

@@ -212,13 +212,9 @@ int AfxWinMain(int argc, char** argv, const res::ResourceSet& resources) {
     // Printing and registration need no window, and run without a display.
     start.opensWindows = CWinApp::OpensWindows(std::vector<std::string>(argv, argv + argc));
     start.running = [app]() -> native::Application* { return app->LayerRun(); };
-    start.run = [&] {
-        // The command line as the toolkit left it.
-        int left = 0;
-        while (left < argc && argv[left])
-            ++left;
+    start.run = [&](std::vector<std::string> arguments) {
         int code = 0;
-        if (app->StartRun(resources, std::vector<std::string>(argv, argv + left))) {
+        if (app->StartRun(resources, std::move(arguments))) {
             code = app->Run();
         } else {
             if (app->m_pMainWnd)

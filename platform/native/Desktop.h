@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::native {
 
@@ -31,8 +32,10 @@ protected:
 
 // A program's run on the toolkit: the toolkit made (and its platform chosen: a start that only
 // prints may run where there is no display), signals and the loss of the display told to
-// whichever application runs, run() called, the toolkit taken down. run() finds argv as the
-// toolkit left it: its own options taken out, the list then ending at the first null. Returns
+// whichever application runs, run() called, the toolkit taken down. run() gets the arguments as
+// the program should take them: the toolkit's own options taken out, each argument in the bytes
+// the layer names files with (the file system's own on POSIX; on Windows UTF-8 from the wide
+// command line, whatever the system's code page, so that any file name survives). Returns
 // run()'s status, or 1 after a line on stderr (after name) when a start that opens windows has no
 // display to open them on; a signal that ended the run ends the process by it afterwards.
 struct ProgramStart {
@@ -41,7 +44,7 @@ struct ProgramStart {
     std::string name; // the program's, for the desktop and for stderr
     bool opensWindows = true;
     std::function<Application*()> running; // the application running now, if any
-    std::function<int()> run;
+    std::function<int(std::vector<std::string> arguments)> run;
 };
 int RunProgram(const ProgramStart& start);
 

@@ -316,6 +316,12 @@ std::span<const DecodePath> DecodePaths() {
 } // namespace detail
 
 std::u16string Decode(std::string_view bytes) {
+    // The texts of the menus, bars and dialogs (all below 100 bytes) one character at a time: the
+    // table of character starts that the vector paths read (128 KiB, every page of it for any
+    // Japanese text) stays out of memory until a longer text comes.
+    constexpr std::size_t kShort = 128;
+    if (bytes.size() < kShort)
+        return DecodePortable(bytes);
     static const auto fastest = detail::DecodePaths().back().decode;
     return fastest(bytes);
 }

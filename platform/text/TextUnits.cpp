@@ -87,4 +87,33 @@ std::vector<EnteredChar> CharCodesOf(std::u16string_view text) {
     return codes;
 }
 
+std::u16string WithCrLf(std::u16string_view text) {
+    std::u16string units;
+    units.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            units.push_back(u'\r');
+        units.push_back(text[i]);
+    }
+    return units;
+}
+
+std::size_t NextCharacterEnd(std::u16string_view units, std::size_t position) {
+    // Combining diacritics, the kana voicing marks, variation selectors.
+    const auto joined = [](char16_t c) {
+        return (c >= 0x0300 && c <= 0x036F) || c == 0x3099 || c == 0x309A ||
+               (c >= 0xFE00 && c <= 0xFE0F);
+    };
+    const std::size_t n = units.size();
+    if (position >= n)
+        return n;
+    std::size_t next = position + 1;
+    if (next < n && ((units[position] == u'\r' && units[next] == u'\n') ||
+                     (IsHighSurrogate(units[position]) && IsLowSurrogate(units[next]))))
+        ++next;
+    while (next < n && joined(units[next]))
+        ++next;
+    return next;
+}
+
 } // namespace cp932

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,5 +50,12 @@ struct EnteredChar {
 // The characters of text, each one code; a line break (LF, CR, CR LF or U+2029) is one '\r', as
 // Enter types it.
 std::vector<EnteredChar> CharCodesOf(std::u16string_view text);
+
+// The edit control of Windows keeps its lines with "\r\n": text with one for each "\n" that has no
+// "\r" before it.
+std::u16string WithCrLf(std::u16string_view text);
+// Where the character after position ends in such a text, as the Delete key takes it: "\r\n" or a
+// surrogate pair whole, with the combining marks and variation selectors that follow.
+std::size_t NextCharacterEnd(std::u16string_view units, std::size_t position);
 
 } // namespace cp932

@@ -113,7 +113,7 @@ public:
     // A window text set by the layer is its change: the text kept beside the EDIT follows, and
     // nothing is reported back.
     void SetText(std::string_view bytes) override {
-        const std::wstring wide = ToWide(WithLineBreaks(cp932::Decode(cp932::UpToZero(bytes))));
+        const std::wstring wide = ToWide(cp932::WithCrLf(cp932::Decode(cp932::UpToZero(bytes))));
         {
             const Changing changing(*this);
             CallDefault(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
@@ -135,16 +135,7 @@ public:
         return position < m_text.size() ? m_text[position] : u'\0';
     }
     std::size_t NextCharacter(std::size_t position) const override {
-        const std::size_t n = m_text.size();
-        if (position >= n)
-            return n;
-        std::size_t next = position + 1;
-        if (next < n && ((m_text[position] == u'\r' && m_text[next] == u'\n') ||
-                         (IS_HIGH_SURROGATE(m_text[position]) && IS_LOW_SURROGATE(m_text[next]))))
-            ++next;
-        while (next < n && IsJoined(m_text[next]))
-            ++next;
-        return next;
+        return cp932::NextCharacterEnd(m_text, position);
     }
 
     std::size_t Anchor() const override { return Selection().first; }
@@ -155,7 +146,7 @@ public:
     void Replace(std::size_t from, std::size_t to, std::u16string_view text) override {
         from = std::min(from, m_text.size());
         to = std::clamp(to, from, m_text.size());
-        const std::u16string units = WithLineBreaks(text);
+        const std::u16string units = cp932::WithCrLf(text);
         const std::wstring wide = ToWide(units);
         {
             const Changing changing(*this);
@@ -166,7 +157,7 @@ public:
         CallDefault(EM_SCROLLCARET, 0, 0);
     }
     void SetWholeText(std::u16string_view text, bool wrapAnywhere) override {
-        const std::wstring wide = ToWide(WithLineBreaks(text));
+        const std::wstring wide = ToWide(cp932::WithCrLf(text));
         {
             const Changing changing(*this);
             CallDefault(EM_SETWORDBREAKPROC, 0,
@@ -242,23 +233,6 @@ private:
         EditControl& m_edit;
         bool m_outer;
     };
-
-    static bool IsJoined(char16_t c) {
-        return (c >= 0x0300 && c <= 0x036F) || c == 0x3099 || c == 0x309A ||
-               (c >= 0xFE00 && c <= 0xFE0F);
-    }
-
-    // The EDIT's line break for each "\n" that has none.
-    static std::u16string WithLineBreaks(std::u16string_view text) {
-        std::u16string units;
-        units.reserve(text.size() + text.size() / 16);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
-                units.push_back(u'\r');
-            units.push_back(text[i]);
-        }
-        return units;
-    }
 
     std::u16string ReadText() const {
         const int length = GetWindowTextLengthW(Handle());

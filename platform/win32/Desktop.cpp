@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/native/Desktop.h"
+#include "platform/win32/ConsoleProgram.h"
 #include "platform/win32/NativeWindow.h"
 
 namespace win32 {
@@ -122,7 +123,13 @@ int RunProgram(const ProgramStart& start) {
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    return start.run ? start.run() : 0;
+    if (!start.run)
+        return 0;
+    // The C runtime's argv is in the system's code page, which loses what it cannot hold.
+    std::vector<std::string> arguments{start.argc > 0 && start.argv[0] ? start.argv[0] : ""};
+    for (std::string& argument : win32::Utf8Arguments())
+        arguments.push_back(std::move(argument));
+    return start.run(std::move(arguments));
 }
 
 namespace {

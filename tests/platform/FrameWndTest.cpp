@@ -119,8 +119,9 @@ TEST_F(LayerTest, StaticsPaintInTheColoursTheirParentGives) {
     EXPECT_EQ(session.WindowText(Bar(IDC_MESSAGE)), "new");
 }
 
-// A static repaints only the runs of its text that changed (a count's digits): what the window
-// shows after each change is what a fresh paint of the whole control shows.
+// A static repaints only the runs of its text that changed (a count's digits), and the same text
+// again only in new colours: what the window shows after each change is what a fresh paint of the
+// whole control shows.
 TEST_F(LayerTest, AStaticChangedInPartsShowsWhatAFreshPaintShows) {
     QWidget& line = *Bar(IDC_MESSAGE).Native()->Widget();
     const auto onScreen = [&] {
@@ -131,12 +132,26 @@ TEST_F(LayerTest, AStaticChangedInPartsShowsWhatAFreshPaintShows) {
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     };
-    const char* texts[] = {
-        "left 120 of 500", "left 12 of 500", "left 9 of 50", "left 1000 of 500", "",
-        "over 7",          "over 7",         "12 34 56",     "13 34 57"};
-    for (const char* text : texts) {
-        SCOPED_TRACE(text);
-        Bar(IDC_MESSAGE).SetWindowText(text);
+    const struct {
+        const char* text;
+        COLORREF colour;
+    } changes[] = {
+        {"left 120 of 500", kRed},
+        {"left 12 of 500", kRed},
+        {"left 9 of 50", kRed},
+        {"left 1000 of 500", kRed},
+        {"", kRed},
+        {"over 7", kRed},
+        {"over 7", kRed},
+        {"over 7", RGB(0, 128, 0)},
+        {"over 7", kRed},
+        {"12 34 56", kRed},
+        {"13 34 57", kRed},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.text);
+        frame->m_bar.m_messageColour = change.colour;
+        Bar(IDC_MESSAGE).SetWindowText(change.text);
         session.Pump();
         EXPECT_EQ(onScreen(), line.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }

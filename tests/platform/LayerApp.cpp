@@ -1,11 +1,12 @@
 #include "tests/platform/LayerApp.h"
 
 #include <cstdio>
-
-#include <QBuffer>
-#include <QImage>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/text/Literal.h"
+#include "tools/art/Art.h"
 
 namespace layertest {
 
@@ -113,15 +114,15 @@ constexpr DialogInitData kDialogInits[] = {{IDD_BAR, kBarInit}};
 // The toolbar's images, light grey with a black dot each: a BMP made once for the process.
 std::span<const std::uint8_t> ToolbarBitmap() {
     static const std::vector<std::uint8_t> bytes = [] {
-        QImage image(64, 15, QImage::Format_RGB32);
-        image.fill(QColor(192, 192, 192));
-        for (int i = 0; i < 4; ++i)
-            image.setPixelColor(i * 16 + 8, 7, Qt::black);
-        QByteArray data;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "BMP");
-        return std::vector<std::uint8_t>(data.begin(), data.end());
+        constexpr art::Rgb kGrey{192, 192, 192}, kBlack{0, 0, 0};
+        art::ArtFile file{"toolbar", {{'.', kGrey, 0}, {'#', kBlack, 0}}, {}};
+        for (int i = 0; i < 4; ++i) {
+            art::Picture picture{std::to_string(i), 16, 15, {}};
+            picture.pixels.assign(16 * 15, kGrey);
+            picture.pixels[7 * 16 + 8] = kBlack;
+            file.pictures.push_back(std::move(picture));
+        }
+        return *art::EncodeStripBitmap(file).value;
     }();
     return bytes;
 }
@@ -168,7 +169,7 @@ HBRUSH TestBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     if (nCtlColor == CTLCOLOR_STATIC && pWnd->GetDlgCtrlID() == IDC_MESSAGE) {
         if (!m_white)
             m_white.CreateSolidBrush(kWhite);
-        pDC->SetTextColor(kRed);
+        pDC->SetTextColor(m_messageColour);
         pDC->SetBkColor(kWhite);
         return m_white;
     }

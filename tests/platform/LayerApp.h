@@ -55,6 +55,8 @@ void LogKey(const char* window, UINT message, WPARAM wParam);
 
 class TestBar : public CDialogBar {
 public:
+    COLORREF m_messageColour = kRed;
+
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
     static const MessageMap* GetThisMessageMap();
 

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     start.argc = argc;
     start.argv = argv;
     start.name = "seam_window";
-    start.run = [limitChars]() -> int {
+    start.run = [limitChars](std::vector<std::string>) -> int {
         struct NoApp final : platn::Application {
             void Idle() override {}
             void EndWithoutAsking() override {}

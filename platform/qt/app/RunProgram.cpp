@@ -65,8 +65,12 @@ int RunProgram(const ProgramStart& start) {
             if (Application* app = Running(start))
                 app->EndWithoutAsking();
         });
-        if (start.run)
-            code = start.run();
+        if (start.run) {
+            std::vector<std::string> arguments;
+            for (int i = 0; i < argc && start.argv[i]; ++i)
+                arguments.emplace_back(start.argv[i]);
+            code = start.run(std::move(arguments));
+        }
         signal = watch.Received();
     }
     // Everything is kept: now end by the signal, as its sender expects.

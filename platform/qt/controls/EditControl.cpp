@@ -13,7 +13,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -85,26 +84,43 @@ std::size_t BlockLength(const QTextBlock& block) {
 
 // Keys the widget handles itself: the caret, the selection and Delete. Everything that types or
 // edits arrives as a message instead.
-bool IsNativeKey(const QKeyEvent& e) {
-    static constexpr std::array kMoves{
-        QKeySequence::MoveToNextChar,        QKeySequence::MoveToPreviousChar,
-        QKeySequence::MoveToNextWord,        QKeySequence::MoveToPreviousWord,
-        QKeySequence::MoveToNextLine,        QKeySequence::MoveToPreviousLine,
-        QKeySequence::MoveToNextPage,        QKeySequence::MoveToPreviousPage,
-        QKeySequence::MoveToStartOfLine,     QKeySequence::MoveToEndOfLine,
-        QKeySequence::MoveToStartOfBlock,    QKeySequence::MoveToEndOfBlock,
-        QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
-        QKeySequence::SelectNextChar,        QKeySequence::SelectPreviousChar,
-        QKeySequence::SelectNextWord,        QKeySequence::SelectPreviousWord,
-        QKeySequence::SelectNextLine,        QKeySequence::SelectPreviousLine,
-        QKeySequence::SelectNextPage,        QKeySequence::SelectPreviousPage,
-        QKeySequence::SelectStartOfLine,     QKeySequence::SelectEndOfLine,
-        QKeySequence::SelectStartOfBlock,    QKeySequence::SelectEndOfBlock,
-        QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
-    };
+constexpr QKeySequence::StandardKey kMoves[] = {
+    QKeySequence::MoveToNextChar,        QKeySequence::MoveToPreviousChar,
+    QKeySequence::MoveToNextWord,        QKeySequence::MoveToPreviousWord,
+    QKeySequence::MoveToNextLine,        QKeySequence::MoveToPreviousLine,
+    QKeySequence::MoveToNextPage,        QKeySequence::MoveToPreviousPage,
+    QKeySequence::MoveToStartOfLine,     QKeySequence::MoveToEndOfLine,
+    QKeySequence::MoveToStartOfBlock,    QKeySequence::MoveToEndOfBlock,
+    QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+    QKeySequence::SelectNextChar,        QKeySequence::SelectPreviousChar,
+    QKeySequence::SelectNextWord,        QKeySequence::SelectPreviousWord,
+    QKeySequence::SelectNextLine,        QKeySequence::SelectPreviousLine,
+    QKeySequence::SelectNextPage,        QKeySequence::SelectPreviousPage,
+    QKeySequence::SelectStartOfLine,     QKeySequence::SelectEndOfLine,
+    QKeySequence::SelectStartOfBlock,    QKeySequence::SelectEndOfBlock,
+    QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
+};
+
+// The platform's keys for the moves, sorted: QKeyEvent::matches would look the bindings up anew
+// for each move at every keystroke.
+std::vector<int> MoveKeys() {
+    std::vector<int> keys;
+    for (const QKeySequence::StandardKey move : kMoves)
+        for (const QKeySequence& binding : QKeySequence::keyBindings(move))
+            if (binding.count() == 1)
+                keys.push_back(binding[0].toCombined());
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+bool IsNativeKey(const QKeyEvent& e, const std::vector<int>& moves) {
     if (e.key() == Qt::Key_Delete && (e.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
         return true;
-    return std::any_of(kMoves.begin(), kMoves.end(), [&](auto k) { return e.matches(k); });
+    // As QKeyEvent::matches compares: the keypad and group switch make no difference.
+    const int ignored = (Qt::KeypadModifier | Qt::GroupSwitchModifier).toInt();
+    const int key = (e.modifiers().toInt() | e.key()) & ~ignored;
+    return std::binary_search(moves.begin(), moves.end(), key);
 }
 
 // WM_KEYDOWN sent by code carries no key event: the keys the widget handles, by virtual key.
@@ -156,7 +172,7 @@ void ApplyStyles(EditWidget& w, UINT style, UINT exStyle) {
 // ---- the widget ----
 
 EditWidget::EditWidget(EditControl& control, QWidget* parent)
-    : QPlainTextEdit(parent), m_control(control) {
+    : QPlainTextEdit(parent), m_control(control), m_moveKeys(MoveKeys()) {
     // Files dropped here go on to the frame; text is never dropped in.
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
@@ -212,7 +228,7 @@ bool EditWidget::event(QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool typing = !k->text().isEmpty() && k->text().at(0).isPrint() &&
                             (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-        k->setAccepted(IsNativeKey(*k) || typing);
+        k->setAccepted(IsNativeKey(*k, m_moveKeys) || typing);
         return true;
     }
     const bool handled = QPlainTextEdit::event(e);
@@ -222,12 +238,12 @@ bool EditWidget::event(QEvent* e) {
 }
 
 void EditWidget::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Delete && IsNativeKey(*e)) {
+    if (e->key() == Qt::Key_Delete && IsNativeKey(*e, m_moveKeys)) {
         EditControl::ChangeScope scope(m_control);
         m_control.DeleteForward();
         return;
     }
-    if (IsNativeKey(*e)) {
+    if (IsNativeKey(*e, m_moveKeys)) {
         EditControl::ChangeScope scope(m_control);
         QPlainTextEdit::keyPressEvent(e);
         return;

@@ -77,6 +77,8 @@ private:
     void ShowComposition(QInputMethodEvent& e);
 
     EditControl& m_control;
+    // The keys of the caret's moves and the selection's, as the platform binds them.
+    const std::vector<int> m_moveKeys;
     // The selection that a composition started on: the committed text replaces it.
     int m_composeAnchor = -1;
     int m_composePosition = -1;

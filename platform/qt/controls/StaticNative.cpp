@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Gdi.h"
 #include "platform/qt/window/Icons.h"
@@ -76,6 +77,13 @@ QWidget* StaticNative::Widget() const {
 }
 
 void StaticNative::SetText(std::string_view bytes) {
+    if (bytes == m_bytes.View()) {
+        // The same text again (a count taken again before it changed) is drawn again only in
+        // other colours.
+        if (!m_last.painted || Colours() != m_last)
+            m_label->update(m_label->contentsRect());
+        return;
+    }
     m_bytes = CString(bytes);
     const QString text = ToQString(bytes);
     // QLabel would have its whole inside repainted; what the text changes is, below.
@@ -117,9 +125,7 @@ QPointF StaticNative::LineOrigin(const QRect& area, QSizeF size) const {
 QRegion StaticNative::ChangedBy(const QString& text) {
     // Also an unchanged text is drawn again when its parent gives other colours now.
     const QRect area = m_label->contentsRect();
-    const StaticPaint now = Colours();
-    if (!IsOneLine(text) || !m_last.painted || now.text != m_last.text ||
-        now.background != m_last.background || now.brush != m_last.brush)
+    if (!IsOneLine(text) || !m_last.painted || Colours() != m_last)
         return area;
     const std::vector<Run> before = m_line;
     const qreal widthBefore = m_lineWidth;
@@ -133,12 +139,11 @@ QRegion StaticNative::ChangedBy(const QString& text) {
     // between them.
     QRegion changed;
     const auto add = [&](const Run& run) {
-        changed +=
-            QRectF(x + run.x, area.top(), run.text.size().width(), area.height()).toAlignedRect();
+        changed += QRectF(x + run.x, area.top(), run.width, area.height()).toAlignedRect();
     };
     for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
         if (i < before.size() && i < after.size() && before[i].x == after[i].x &&
-            before[i].text.text() == after[i].text.text())
+            before[i].word == after[i].word)
             continue;
         if (i < before.size())
             add(before[i]);
@@ -194,30 +199,34 @@ const QStaticText* StaticNative::LaidOut(const QString& text, const QFont& font,
     return &m_laidOut;
 }
 
-QStaticText StaticNative::Word(const QString& text, const QFont& font) {
+const StaticNative::Word& StaticNative::WordOf(QStringView text, const QFont& font) {
     // The words of a few texts and the ten digits.
     constexpr std::size_t kKept = 32;
-    const auto kept = std::find_if(m_words.begin(), m_words.end(),
-                                   [&](const QStaticText& w) { return w.text() == text; });
+    const auto kept =
+        std::find_if(m_words.begin(), m_words.end(), [&](const Word& w) { return w.text == text; });
     if (kept != m_words.end()) {
         std::rotate(m_words.begin(), kept, kept + 1);
         return m_words.front();
     }
-    QStaticText word(text);
-    word.setTextFormat(Qt::PlainText);
-    word.prepare(QTransform(), font);
+    Word word{text.toString(), QStaticText(text.toString())};
+    word.laidOut.setTextFormat(Qt::PlainText);
+    word.laidOut.prepare(QTransform(), font);
+    word.width = word.laidOut.size().width();
     if (m_words.size() == kKept)
         m_words.pop_back();
-    m_words.insert(m_words.begin(), word);
-    return word;
+    m_words.insert(m_words.begin(), std::move(word));
+    return m_words.front();
 }
 
 const std::vector<StaticNative::Run>& StaticNative::LineOf(const QString& text, const QFont& font) {
     if (text == m_lineText && font == m_lineFont)
         return m_line;
-    if (font != m_lineFont)
+    if (font != m_lineFont) {
         m_words.clear();
-    m_line.clear();
+        m_line.clear();
+    }
+    // A run where it was in the text before is taken as it is, without looking it up.
+    const std::vector<Run> before = std::exchange(m_line, {});
     m_lineText = text;
     m_lineFont = font;
     const QString line = QString(text).replace(u'\n', u' ');
@@ -231,9 +240,15 @@ const std::vector<StaticNative::Run>& StaticNative::LineOf(const QString& text, 
         // laid out from what is kept, and only its changed digits are drawn again.
         if (digits)
             end = at + 1;
-        const QStaticText run = Word(line.mid(at, end - at), font);
-        m_line.push_back({run, x});
-        x += run.size().width();
+        const QStringView piece = QStringView(line).sliced(at, end - at);
+        if (const std::size_t i = m_line.size(); i < before.size() && before[i].word == piece) {
+            m_line.push_back(before[i]);
+            m_line.back().x = x;
+        } else {
+            const Word& word = WordOf(piece, font);
+            m_line.push_back({word.text, word.laidOut, x, word.width});
+        }
+        x += m_line.back().width;
         at = end;
     }
     m_lineWidth = x;

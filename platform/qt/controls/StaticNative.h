@@ -21,6 +21,7 @@ struct StaticPaint {
     COLORREF text = 0;
     COLORREF background = 0; // behind the text
     COLORREF brush = 0;      // the rest of the control
+    friend bool operator==(const StaticPaint&, const StaticPaint&) = default;
 };
 
 class StaticWidget;
@@ -54,11 +55,19 @@ private:
     // A text of one line, laid out in runs: each digit, and each stretch between digits, kept from
     // earlier texts, so that a count that changes lays out nothing anew.
     struct Run {
+        QString word;
         QStaticText text;
         qreal x = 0;
+        qreal width = 0;
     };
     const std::vector<Run>& LineOf(const QString& text, const QFont& font);
-    QStaticText Word(const QString& text, const QFont& font);
+    // A word laid out, kept with its text and width (QStaticText hands out copies of both).
+    struct Word {
+        QString text;
+        QStaticText laidOut;
+        qreal width = 0;
+    };
+    const Word& WordOf(QStringView text, const QFont& font);
 
     QPointer<StaticWidget> m_label;
     CString m_bytes;
@@ -71,7 +80,7 @@ private:
     QString m_lineText;
     QFont m_lineFont;
     qreal m_lineWidth = 0;
-    std::vector<QStaticText> m_words; // the latest first
+    std::vector<Word> m_words; // the latest first
     std::unique_ptr<native::StaticWindow> m_seam;
 };
 

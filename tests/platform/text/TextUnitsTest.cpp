@@ -95,4 +95,28 @@ TEST(TextUnits, TextEnteredWholeTypesOneCodePerCharacter) {
     EXPECT_EQ(cp932::CharCode(U'ア'), 0x8341u);
 }
 
+TEST(TextUnits, AnEditControlsLinesAndTheCharacterDeleteTakes) {
+    EXPECT_EQ(cp932::WithCrLf(u"\na\r\nb\n\n"), u"\r\na\r\nb\r\n\r\n");
+    struct Case {
+        const char* name;
+        std::u16string units;
+        std::size_t position, end;
+    };
+    const Case cases[] = {
+        {"a line break whole", u"a\r\nb", 1, 3},
+        {"a lone CR alone", u"\r\r\n", 0, 1},
+        {"a surrogate pair whole", u"\U00020BB7x", 0, 2},
+        {"a lone high surrogate alone", u"\xD800x", 0, 1},
+        {"with its combining marks", u"e\u0301\u0302x", 0, 3},
+        {"a kana with its voicing mark", u"\u304B\u3099", 0, 2},
+        {"a duplicate code with its selector", kDuplicate + u"x", 0, 2},
+        {"at the end", u"ab", 2, 2},
+        {"past the end", u"ab", 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cp932::NextCharacterEnd(c.units, c.position), c.end);
+    }
+}
+
 } // namespace

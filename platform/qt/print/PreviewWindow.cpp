@@ -115,6 +115,8 @@ PreviewWindow::PreviewWindow(platform::native::PreviewModel& model,
         auto* widget = new QToolButton(this);
         widget->setToolButtonStyle(Qt::ToolButtonTextOnly);
         widget->setAutoRaise(false);
+        // The text's mnemonic is its shortcut, unless the button has a key of its own.
+        widget->setText(ToQString(m_model.Text(button)));
         if (const QString key = Shortcut(button); !key.isEmpty())
             widget->setShortcut(QKeySequence(key));
         if (const std::string tip = m_model.Tooltip(button); !tip.empty())
@@ -166,7 +168,9 @@ void PreviewWindow::Click(Button button) {
 
 void PreviewWindow::Update() {
     for (const auto& [button, widget] : m_buttons) {
-        widget->setText(ToQString(m_model.Text(button)));
+        // A new text would take the place of the button's key.
+        if (const QString text = ToQString(m_model.Text(button)); text != widget->text())
+            widget->setText(text);
         widget->setEnabled(m_model.Enabled(button));
     }
     m_status->setText(ToQString(m_model.StatusText()));

@@ -1,9 +1,10 @@
 // The print preview's window on Qt, offscreen: it draws the model's pages, its buttons' texts and
-// states and its status line follow the model, the pointer on a button shows its prompt, and
-// Print and Close end it as the model says.
+// states and its status line follow the model, its keys work, the pointer on a button shows its
+// prompt, and Print and Close end it as the model says.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -38,6 +39,14 @@ protected:
                 return i < static_cast<std::size_t>(buttons.size()) ? buttons[i] : nullptr;
         return nullptr;
     }
+    // The page shown once a key's click on its button has come (a shortcut clicks a moment later).
+    static int PressOn(const platform::qt::PreviewWindow& window, Qt::Key key) {
+        const int before = window.Model().CurrentPage();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        for (int i = 0; i < 50 && window.Model().CurrentPage() == before; ++i)
+            QTest::qWait(20);
+        return window.Model().CurrentPage();
+    }
     static QString Status(const platform::qt::PreviewWindow& window) {
         return window.findChildren<QLabel*>().back()->text();
     }
@@ -70,6 +79,12 @@ TEST_F(QtPreviewWindowTest, DrawsTheModelsPagesAndFollowsItsButtons) {
     EXPECT_TRUE(ButtonOf(window, Button::Prev)->isEnabled());
     EXPECT_EQ(Status(window), QStringLiteral("Page 2"));
     EXPECT_EQ(PagesPainted(window), std::set<int>{2});
+
+    // The keys of the bar go on working as the bar follows the model.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(PressOn(window, Qt::Key_PageDown), 3);
+    EXPECT_EQ(PressOn(window, Qt::Key_PageUp), 2);
 
     QTest::mouseClick(ButtonOf(window, Button::Pages), Qt::LeftButton);
     EXPECT_EQ(ButtonOf(window, Button::Pages)->text(), QStringLiteral("&One Page"));

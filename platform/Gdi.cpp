@@ -54,12 +54,13 @@ HBRUSH GetSysColorBrush(int nIndex) {
     }
 }
 
-HBRUSH DefaultControlColours(CDC* dc) {
+HBRUSH DefaultControlColours(CDC* dc, UINT ctlColor) {
+    const bool field = ctlColor == CTLCOLOR_EDIT;
     if (dc) {
-        dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
-        dc->SetBkColor(GetSysColor(COLOR_BTNFACE));
+        dc->SetTextColor(GetSysColor(field ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+        dc->SetBkColor(GetSysColor(field ? COLOR_WINDOW : COLOR_BTNFACE));
     }
-    return GetSysColorBrush(COLOR_BTNFACE);
+    return GetSysColorBrush(field ? COLOR_WINDOW : COLOR_BTNFACE);
 }
 
 int GetSystemMetrics(int nIndex) {

@@ -76,8 +76,9 @@ private:
 // running application.
 COLORREF GetSysColor(int nIndex);
 HBRUSH GetSysColorBrush(int nIndex);
-// A control's colours when its parent gives none: the system's button text on the button face,
+// A control's colours when its parent gives none, by its WM_CTLCOLOR kind (CTLCOLOR_*): an edit
+// field's the window text on the window colour, the others' the button text on the button face;
 // set in dc (when there is one); the brush to fill with.
-HBRUSH DefaultControlColours(CDC* dc);
+HBRUSH DefaultControlColours(CDC* dc, UINT ctlColor);
 // SM_CXSCREEN, SM_CYSCREEN: the primary screen in pixels.
 int GetSystemMetrics(int nIndex);

@@ -110,6 +110,6 @@ void CWnd::OnKeyUp(UINT, UINT, UINT) {
     Default();
 }
 
-HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd*, UINT) {
-    return DefaultControlColours(pDC);
+HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor) {
+    return DefaultControlColours(pDC, nCtlColor);
 }

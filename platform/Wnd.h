@@ -27,6 +27,7 @@ class CFrameWnd;
 class CWnd;
 
 namespace platform {
+class EditRules;
 // The window a native window of the layer was made for: what a realisation that still speaks to
 // the layer's windows reaches from the owner MakeWindow was given.
 CWnd& WndOf(native::WindowOwner& owner);
@@ -135,6 +136,8 @@ private:
     std::unique_ptr<platform::native::Window> m_window;
     // What of the messages the native window keeps (a control's own): asked before the default.
     platform::native::OwnMessages* m_ownMessages = nullptr;
+    // An edit control's own messages, where the native window leaves them to the layer.
+    std::unique_ptr<platform::EditRules> m_editRules;
     // The window tree as the windows were made (a floating bar stays its frame's child).
     CWnd* m_parent = nullptr;
     std::vector<CWnd*> m_children;

@@ -11,6 +11,7 @@
 #include "platform/CommandStrings.h"
 #include "platform/CommandUI.h"
 #include "platform/ControlBar.h"
+#include "platform/ControlRules.h"
 #include "platform/DialogBar.h"
 #include "platform/FrameWnd.h"
 #include "platform/LayerStrings.h"
@@ -136,7 +137,7 @@ public:
             brush = reinterpret_cast<HBRUSH>(
                 parent->SendMessage(WM_CTLCOLOR, 0, reinterpret_cast<LPARAM>(&params)));
         if (!brush)
-            brush = DefaultControlColours(&dc);
+            brush = DefaultControlColours(&dc, params.nCtlColor);
         return {dc.GetTextColor(), dc.GetBkColor(), brush->colour};
     }
 
@@ -255,6 +256,9 @@ BOOL CWnd::CreateEx(UINT dwExStyle, std::string_view className, std::string_view
         return FALSE;
     m_window = std::move(window);
     m_ownMessages = dynamic_cast<native::OwnMessages*>(m_window.get());
+    m_editRules.reset();
+    if (!m_ownMessages && *kind == native::WindowKind::Edit)
+        m_editRules = std::make_unique<platform::EditRules>();
     m_kind = *kind;
     m_style = cs.style;
     m_id = cs.id;
@@ -397,6 +401,16 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (const std::optional<std::intptr_t> result =
                 m_ownMessages->HandleMessage(message, wParam, lParam))
             return *result;
+    if (m_editRules)
+        if (auto* edit = dynamic_cast<native::EditWindow*>(m_window.get()))
+            if (const std::optional<LRESULT> result =
+                    m_editRules->Handle(*edit, *m_owner, m_id, message, wParam, lParam))
+                return *result;
+    if (!m_ownMessages && m_kind == native::WindowKind::ComboBox)
+        if (auto* combo = dynamic_cast<native::ComboBoxWindow*>(m_window.get()))
+            if (const std::optional<LRESULT> result =
+                    platform::HandleComboBoxMessage(*combo, message, wParam, lParam))
+                return *result;
     switch (message) {
     case WM_SETTEXT:
         m_window->SetText(lParam ? *reinterpret_cast<const std::string_view*>(lParam)
@@ -425,7 +439,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CTLCOLOR: {
         const auto* p = reinterpret_cast<const CtlColorParams*>(lParam);
-        return reinterpret_cast<LRESULT>(DefaultControlColours(p ? p->pDC : nullptr));
+        return reinterpret_cast<LRESULT>(
+            DefaultControlColours(p ? p->pDC : nullptr, p ? p->nCtlColor : CTLCOLOR_STATIC));
     }
     default:
         return 0;

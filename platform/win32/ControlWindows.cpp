@@ -80,19 +80,33 @@ public:
     int Chosen() const override {
         return static_cast<int>(::SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
     }
-    void Choose(int index) override { CallDefault(CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+    void Choose(int index) override {
+        CallDefault(CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        m_told = Chosen();
+    }
     bool IsEditable() const override {
         return (GetWindowLongW(Handle(), GWL_STYLE) & 3) != CBS_DROPDOWNLIST;
     }
+    // Without a field, the chosen item's, already during the pick's notification.
+    std::string Text() const override {
+        return IsEditable() ? TextBytes() : (Chosen() < 0 ? std::string() : Item(Chosen()));
+    }
 
     void Notified(std::uint32_t, std::uint32_t code) override {
-        if (code != CBN_SELCHANGE)
+        // Wine tells a pick by the keys in the open list only as its end (CBN_SELENDOK): that is
+        // the pick, unless CBN_SELCHANGE told it already.
+        if (code != CBN_SELCHANGE && !(code == CBN_SELENDOK && Chosen() != m_told))
             return;
+        m_told = Chosen();
         // The field shows the pick only after the notification; the layer reads it during it.
         if (IsEditable())
             CallDefault(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(WideOf(Item(Chosen())).c_str()));
         Owner().Notify(CBN_SELCHANGE);
     }
+
+private:
+    // The item the layer last heard of, or chose itself.
+    int m_told = -1;
 };
 
 // Lines wrap at the edge wherever it falls, not after their last white space.

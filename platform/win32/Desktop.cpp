@@ -69,6 +69,16 @@ bool IsKeyMessage(UINT message) {
            message == WM_SYSKEYUP;
 }
 
+// Whether the window is a combo box, or its field, whose list is open.
+bool IsInOpenComboBox(HWND hwnd) {
+    for (int level = 0; hwnd && level < 2; ++level, hwnd = GetParent(hwnd)) {
+        wchar_t name[16] = {};
+        if (GetClassNameW(hwnd, name, 16) && lstrcmpiW(name, L"ComboBox") == 0)
+            return SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+    }
+    return false;
+}
+
 // A key offered to the layer (the frame's accelerators, a dialog bar's keys) before it goes to
 // its window; true when the layer or a modal dialog took it.
 bool TakenBeforeDispatch(MSG& msg) {
@@ -81,6 +91,10 @@ bool TakenBeforeDispatch(MSG& msg) {
         HWND top = GetAncestor(msg.hwnd, GA_ROOT);
         return top && IsDialogMessageW(top, &msg);
     }
+    // An open combo box list takes its keys itself (Enter picks, Esc closes), as it does in a
+    // dialog: they are no accelerator nor a key of the dialog bar then.
+    if (IsInOpenComboBox(msg.hwnd))
+        return false;
     platn::KeyStroke key;
     key.vk = static_cast<std::uint32_t>(msg.wParam);
     key.modifiers = base->KeyModifiers();

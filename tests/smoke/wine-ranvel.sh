@@ -21,10 +21,11 @@ probe find $frame "" 30 >/dev/null || fail "the window did not come"
 [ "$(probe text $frame "" 59392/2049)" = "半角= 0" ] || fail "the half-width label: $(probe list $frame "")"
 [ "$(probe text $frame "" 9/1002)" = "警告する" ] || fail "the mode box: $(probe list $frame "")"
 
-# The limit 10 typed into its box, stop mode picked from its list by the keyboard.
+# The limit 10 typed into its box (Ctrl+A is the frame's Copy All), stop mode picked from its list
+# by the keyboard.
 rect=($(probe rect $frame "" 9/1000))
 click_at $((rect[0] + rect[2] / 2 - 8)) $((rect[1] + rect[3] / 2))
-xdotool key ctrl+a BackSpace
+xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
 xdotool type --delay 50 10
 rect=($(probe rect $frame "" 9/1002))
 click_at $((rect[0] + rect[2] / 2)) $((rect[1] + rect[3] / 2))

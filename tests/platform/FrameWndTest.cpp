@@ -1,6 +1,9 @@
 // The frame and its bars as the layer runs them: the dialog bar's controls, places and keys,
 // tooltips, the View menu's bar toggles, and the frame's life from start to close.
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/DialogUnits.h"
 #include "platform/RunningResources.h"
 #include "platform/native/Dialogs.h"
@@ -92,6 +95,46 @@ TEST_F(LayerTest, ToolTipsComeFromTheCommandStrings) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(session.ToolbarButtonTooltip(c.id), c.tip);
     }
+}
+
+// The lock keys' panes follow what the display says at idle time; a display that cannot be asked
+// leaves them as they were. The prompts go to the toolkit with the buttons and the menu's items.
+TEST_F(LayerTest, StatusBarPanesFollowTheLockKeysAndPromptsComeFromTheCommandStrings) {
+    const auto panes = [&] {
+        const auto& bar =
+            dynamic_cast<const seam::StatusBarState&>(session.Native(frame->m_statusBar));
+        std::vector<std::string> texts;
+        for (std::size_t i = 1; i < bar.panes.size(); ++i)
+            texts.push_back(bar.panes[i].text);
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::optional<platform::native::LockKeys> locks;
+        Texts shown;
+    } steps[] = {
+        {"none on", platform::native::LockKeys{}, {"", "", ""}},
+        {"caps", platform::native::LockKeys{true, false, false}, {"CAP", "", ""}},
+        {"the display cannot be asked", std::nullopt, {"CAP", "", ""}},
+        {"num and scroll", platform::native::LockKeys{false, true, true}, {"", "NUM", "SCRL"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        seam::TheDesktop().locks = step.locks;
+        session.Pump();
+        EXPECT_EQ(panes(), step.shown);
+    }
+
+    const auto& toolBar = dynamic_cast<const seam::ToolBarState&>(session.Native(frame->m_toolBar));
+    ASSERT_EQ(toolBar.buttons.front().id, CMD_VIEW);
+    EXPECT_EQ(toolBar.buttons.front().prompt, "Runs the view's command");
+    const auto& menu = dynamic_cast<const seam::FrameState&>(session.Native(*frame)).menu;
+    ASSERT_EQ(menu.size(), 2u);
+    const auto toggle =
+        std::ranges::find(menu[0].items, CMD_TOGGLE, &platform::native::MenuItem::id);
+    ASSERT_NE(toggle, menu[0].items.end());
+    EXPECT_EQ(toggle->prompt, "A prompt and no tooltip");
 }
 
 TEST_F(LayerTest, ViewMenuTogglesTheBars) {

@@ -35,6 +35,28 @@ TEST_F(LayerTest, ComboSelectionReachesTheBarThenTheFrame) {
     EXPECT_EQ(app.log, (Log{"bar selchange 20", "frame selchange B"}));
 }
 
+// The list's messages by the rules of Windows: an index outside the list is CB_ERR and chooses
+// nothing; a list without a field takes no text.
+TEST_F(LayerTest, AComboBoxListAnswersItsMessagesAsWindowsDoes) {
+    auto& list = static_cast<CComboBox&>(Bar(IDC_LIST_BOX));
+    const auto err = static_cast<LRESULT>(static_cast<int>(CB_ERR));
+    EXPECT_EQ(list.SetCurSel(1), 1);
+    EXPECT_EQ(list.GetWindowText().Bytes(), "B");
+    CString item;
+    EXPECT_EQ(list.SendMessage(CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(&item)), 1);
+    EXPECT_EQ(item.Bytes(), "A");
+    EXPECT_EQ(list.SendMessage(CB_GETLBTEXTLEN, 2), err);
+    EXPECT_EQ(list.SendMessage(CB_ADDSTRING), err);
+    std::string_view text = "typed";
+    EXPECT_EQ(list.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(&text)), err);
+    EXPECT_EQ(list.GetWindowText().Bytes(), "B");
+
+    EXPECT_EQ(list.SetCurSel(2), static_cast<int>(CB_ERR));
+    EXPECT_EQ(list.GetCurSel(), static_cast<int>(CB_ERR));
+    EXPECT_EQ(list.GetWindowText().Bytes(), "");
+    EXPECT_EQ(list.GetCount(), 2);
+}
+
 // Each control where the template puts it, in dialog units of the template's font (not the
 // bar's default one): x and widths by the average width, y and heights by the height. A combo
 // box's height is its dropped list's, below a field of the box's own height.

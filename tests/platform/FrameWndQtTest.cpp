@@ -32,6 +32,7 @@ TEST_F(LayerTest, ComboFieldShowsTheStartOfALongText) {
     }
 }
 
+// The colours the parent gives (FrameWndTest.cpp) in the label's palette, and its new text shown.
 TEST_F(LayerTest, StaticsPaintInTheColoursTheirParentGives) {
     struct Case {
         const char* name;

@@ -34,17 +34,7 @@ TEST_F(LayerTest, ComboFieldShowsTheStartOfALongText) {
 
 // The colours the parent gives (FrameWndTest.cpp) in the label's palette, and its new text shown.
 TEST_F(LayerTest, StaticsPaintInTheColoursTheirParentGives) {
-    struct Case {
-        const char* name;
-        UINT id;
-        COLORREF text;
-        COLORREF background;
-    };
-    const Case cases[] = {
-        {"the bar's own colours", IDC_MESSAGE, kRed, kWhite},
-        {"the default colours", IDC_LABEL, GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)},
-    };
-    for (const Case& c : cases) {
+    for (const StaticColours& c : ExpectedStaticColours()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(session.StaticTextColour(Bar(c.id)), c.text);
         EXPECT_EQ(session.StaticBackgroundColour(Bar(c.id)), c.background);

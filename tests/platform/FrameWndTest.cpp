@@ -103,17 +103,7 @@ TEST_F(LayerTest, DialogBarKeys) {
 // What a static paints with is its parent's answer to WM_CTLCOLOR: the bar's own for its message,
 // the system's for the rest.
 TEST_F(LayerTest, StaticsTakeTheColoursTheirParentGives) {
-    struct Case {
-        const char* name;
-        UINT id;
-        COLORREF text;
-        COLORREF background;
-    };
-    const Case cases[] = {
-        {"the bar's own colours", IDC_MESSAGE, kRed, kWhite},
-        {"the default colours", IDC_LABEL, GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)},
-    };
-    for (const Case& c : cases) {
+    for (const StaticColours& c : ExpectedStaticColours()) {
         SCOPED_TRACE(c.name);
         const platform::native::Colours colours =
             session.Native(Bar(c.id)).Owner().ControlColours();

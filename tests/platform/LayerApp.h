@@ -52,6 +52,16 @@ inline constexpr auto kJapaneseCommand = cp932::ToCp932<
 
 const res::ResourceSet& Resources();
 
+// The colours each static of the bar takes from it: the bar's own for its message, the system's
+// for the label.
+struct StaticColours {
+    const char* name;
+    UINT id;
+    COLORREF text;
+    COLORREF background;
+};
+std::vector<StaticColours> ExpectedStaticColours();
+
 // Logs a key message of a window: "down 41", "frame char 61".
 void LogKey(const char* window, UINT message, WPARAM wParam);
 

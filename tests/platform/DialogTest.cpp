@@ -1,15 +1,10 @@
-// A modal dialog from its template, run for real offscreen: shown over the frame with its
-// controls until a command ends it, then gone.
+// A modal dialog from its template, run by the layer: shown over the frame with its controls
+// until a command ends it, then gone.
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QTimer>
-
 #include "platform/Dialog.h"
-#include "platform/qt/window/NativeWindow.h"
-#include "tests/platform/LayerFixture.h"
+#include "tests/platform/SeamFixture.h"
 
 namespace layertest {
 namespace {
@@ -45,33 +40,36 @@ TEST_F(LayerTest, ADialogRunsModallyUntilItsCommandEndsIt) {
         {"ended as it starts: never shown", IDD_BOX, IDOK, Act::None, IDOK, false},
         {"no such template", 77, 0, Act::None, -1, false},
     };
-    const QRect over = platform::qt::NativeOf(frame)->Widget()->frameGeometry();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BoxDialog dialog(c.id, c.endAtStart);
         bool shown = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            shown = true;
-            EXPECT_EQ(modal->windowTitle(), "Box");
-            // Centred over the frame, give or take the window system's frame margins.
-            EXPECT_LE((modal->frameGeometry().center() - over.center()).manhattanLength(), 8);
+        // What a person does once the dialog waits for them.
+        seam::TheDesktop().input = {[&] {
+            ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+            seam::TestWindow& native = session.Native(dialog);
+            const auto* state = dynamic_cast<const seam::DialogState*>(&native);
+            ASSERT_TRUE(state && state->modal);
+            shown = native.shown;
+            EXPECT_EQ(native.text, "Box");
+            // The frame takes no input meanwhile.
+            EXPECT_FALSE(session.Native(*frame).enabled);
             CWnd* label = dialog.GetDlgItem(static_cast<int>(IDC_LABEL));
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->GetWindowText().Bytes(), "Label");
             if (c.act == Act::Ok)
-                qobject_cast<QAbstractButton*>(
-                    platform::qt::NativeOf(dialog.GetDlgItem(IDOK))->Widget())
-                    ->click();
-            else
-                QMetaObject::invokeMethod(modal, "reject");
-        });
+                session.Native(*dialog.GetDlgItem(IDOK)).Owner().Notify(BN_CLICKED);
+            else // as the toolkit tells Esc and the close box
+                native.Owner().Send(WM_COMMAND, IDCANCEL);
+        }};
         EXPECT_EQ(dialog.RunModal(), c.result);
         session.Pump();
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+        EXPECT_TRUE(session.Native(*frame).enabled);
+        // A dialog that never waited left the person nothing to do.
+        EXPECT_EQ(seam::TheDesktop().input.empty(), c.shown);
+        seam::TheDesktop().input.clear();
     }
 }
 

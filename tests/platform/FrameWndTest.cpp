@@ -1,27 +1,22 @@
-// The frame and its bars: the dialog bar's controls and keys, colours of statics, tooltips, the
-// View menu's bar toggles, and the frame's life from start to close.
+// The frame and its bars as the layer runs them: the dialog bar's controls, places and keys,
+// tooltips, the View menu's bar toggles, and the frame's life from start to close.
 
-#include <QApplication>
-#include <QComboBox>
-#include <QContextMenuEvent>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QScreen>
-#include <QWidget>
+#include <algorithm>
+#include <optional>
 
 #include "platform/DialogUnits.h"
 #include "platform/RunningResources.h"
 #include "platform/native/Dialogs.h"
-#include "platform/qt/window/NativeWindow.h"
 #include "platform/text/Cp932.h"
-#include "tests/platform/LayerFixture.h"
+#include "tests/platform/SeamFixture.h"
 
 namespace layertest {
 namespace {
 
-CWnd* FocusWnd() {
-    return platform::qt::WndFromWidget(QApplication::focusWidget());
+// The tooltip of CMD_BOTH as it may be shown: its half-width character and 78 full-width ones.
+std::string JapaneseTipCut() {
+    const std::string_view text = kJapaneseCommand.View();
+    return std::string(text.substr(text.find('\n') + 1, 1 + 78 * 2));
 }
 
 TEST_F(LayerTest, ComboSelectionReachesTheBarThenTheFrame) {
@@ -38,6 +33,28 @@ TEST_F(LayerTest, ComboSelectionReachesTheBarThenTheFrame) {
     session.ChooseComboItem(box, 1);
     session.ChooseComboItem(Bar(IDC_LIST_BOX), 1);
     EXPECT_EQ(app.log, (Log{"bar selchange 20", "frame selchange B"}));
+}
+
+// The list's messages by the rules of Windows: an index outside the list is CB_ERR and chooses
+// nothing; a list without a field takes no text.
+TEST_F(LayerTest, AComboBoxListAnswersItsMessagesAsWindowsDoes) {
+    auto& list = static_cast<CComboBox&>(Bar(IDC_LIST_BOX));
+    const auto err = static_cast<LRESULT>(static_cast<int>(CB_ERR));
+    EXPECT_EQ(list.SetCurSel(1), 1);
+    EXPECT_EQ(list.GetWindowText().Bytes(), "B");
+    CString item;
+    EXPECT_EQ(list.SendMessage(CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(&item)), 1);
+    EXPECT_EQ(item.Bytes(), "A");
+    EXPECT_EQ(list.SendMessage(CB_GETLBTEXTLEN, 2), err);
+    EXPECT_EQ(list.SendMessage(CB_ADDSTRING), err);
+    std::string_view text = "typed";
+    EXPECT_EQ(list.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(&text)), err);
+    EXPECT_EQ(list.GetWindowText().Bytes(), "B");
+
+    EXPECT_EQ(list.SetCurSel(2), static_cast<int>(CB_ERR));
+    EXPECT_EQ(list.GetCurSel(), static_cast<int>(CB_ERR));
+    EXPECT_EQ(list.GetWindowText().Bytes(), "");
+    EXPECT_EQ(list.GetCount(), 2);
 }
 
 // Each control where the template puts it, in dialog units of the template's font (not the
@@ -67,100 +84,32 @@ TEST_F(LayerTest, DialogBarControlsLieAtTheirTemplatePlaces) {
     }
 }
 
-TEST_F(LayerTest, ComboFieldShowsTheStartOfALongText) {
-    CWnd& box = Bar(IDC_EDIT_BOX);
-    auto* combo = qobject_cast<QComboBox*>(platform::qt::NativeOf(&box)->Widget());
-    ASSERT_TRUE(combo && combo->lineEdit());
-    QLineEdit& field = *combo->lineEdit();
-    for (const char* text : {"3158065", "-2147483648", "12345678901234567890"}) {
-        SCOPED_TRACE(text);
-        box.SetWindowText(text);
-        field.repaint(); // where the field scrolls to
-        EXPECT_EQ(field.cursorPosition(), 0);
-        EXPECT_FALSE(field.hasSelectedText());
-        // The caret, and so the first character, at the field's left edge.
-        EXPECT_LT(field.inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8);
-    }
-}
-
 TEST_F(LayerTest, DialogBarKeys) {
     CWnd& editBox = Bar(IDC_EDIT_BOX);
     CWnd& listBox = Bar(IDC_LIST_BOX);
-    session.SetFocus(editBox);
+    editBox.SetFocus();
     // Enter is the hidden default button's command, to the bar.
-    session.KeyClick(VK_RETURN, 0, &editBox);
+    session.KeyClick(VK_RETURN);
     EXPECT_EQ(app.log, (Log{"bar ok"}));
     // Tab goes round the visible tab stops only: the two boxes.
     session.KeyClick(VK_TAB);
-    EXPECT_EQ(FocusWnd(), &listBox);
+    EXPECT_TRUE(session.HasFocus(listBox));
     session.KeyClick(VK_TAB);
-    EXPECT_EQ(FocusWnd(), &editBox);
+    EXPECT_TRUE(session.HasFocus(editBox));
     session.KeyClick(VK_TAB, kShift);
-    EXPECT_EQ(FocusWnd(), &listBox);
+    EXPECT_TRUE(session.HasFocus(listBox));
 }
 
-TEST_F(LayerTest, StaticsPaintInTheColoursTheirParentGives) {
-    struct Case {
-        const char* name;
-        UINT id;
-        COLORREF text;
-        COLORREF background;
-    };
-    const Case cases[] = {
-        {"the bar's own colours", IDC_MESSAGE, kRed, kWhite},
-        {"the default colours", IDC_LABEL, GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)},
-    };
-    for (const Case& c : cases) {
+// What a static paints with is its parent's answer to WM_CTLCOLOR: the bar's own for its message,
+// the system's for the rest.
+TEST_F(LayerTest, StaticsTakeTheColoursTheirParentGives) {
+    for (const StaticColours& c : ExpectedStaticColours()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(session.StaticTextColour(Bar(c.id)), c.text);
-        EXPECT_EQ(session.StaticBackgroundColour(Bar(c.id)), c.background);
+        const platform::native::Colours colours =
+            session.Native(Bar(c.id)).Owner().ControlColours();
+        EXPECT_EQ(colours.text, c.text);
+        EXPECT_EQ(colours.background, c.background);
     }
-    Bar(IDC_MESSAGE).SetWindowText("new");
-    EXPECT_EQ(session.WindowText(Bar(IDC_MESSAGE)), "new");
-}
-
-// A static repaints only the runs of its text that changed (a count's digits), and the same text
-// again only in new colours: what the window shows after each change is what a fresh paint of the
-// whole control shows.
-TEST_F(LayerTest, AStaticChangedInPartsShowsWhatAFreshPaintShows) {
-    QWidget& line = *platform::qt::NativeOf(&Bar(IDC_MESSAGE))->Widget();
-    const auto onScreen = [&] {
-        QWidget& top = *line.window();
-        const QPoint at = line.mapTo(&top, QPoint(0, 0));
-        return top.screen()
-            ->grabWindow(top.winId(), at.x(), at.y(), line.width(), line.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
-    const struct {
-        const char* text;
-        COLORREF colour;
-    } changes[] = {
-        {"left 120 of 500", kRed},
-        {"left 12 of 500", kRed},
-        {"left 9 of 50", kRed},
-        {"left 1000 of 500", kRed},
-        {"", kRed},
-        {"over 7", kRed},
-        {"over 7", kRed},
-        {"over 7", RGB(0, 128, 0)},
-        {"over 7", kRed},
-        {"12 34 56", kRed},
-        {"13 34 57", kRed},
-    };
-    for (const auto& change : changes) {
-        SCOPED_TRACE(change.text);
-        frame->m_bar.m_messageColour = change.colour;
-        Bar(IDC_MESSAGE).SetWindowText(change.text);
-        session.Pump();
-        EXPECT_EQ(onScreen(), line.grab().toImage().convertToFormat(QImage::Format_RGB32));
-    }
-}
-
-// The tooltip of CMD_BOTH as it may be shown: its half-width character and 78 full-width ones.
-std::string JapaneseTipCut() {
-    const std::string_view text = kJapaneseCommand.View();
-    return cp932::ToUtf8(text.substr(text.find('\n') + 1, 1 + 78 * 2)).value();
 }
 
 TEST_F(LayerTest, ToolTipsComeFromTheCommandStrings) {
@@ -182,65 +131,63 @@ TEST_F(LayerTest, ToolTipsComeFromTheCommandStrings) {
     }
 }
 
-TEST_F(LayerTest, StatusBarShowsPromptsAndLockKeys) {
-    EXPECT_EQ(session.StatusBarText(), "Ready");
-    session.HoverToolbarButton(CMD_VIEW);
-    EXPECT_EQ(session.StatusBarText(), "Runs the view's command");
-    session.HoverToolbarButton(0);
-    EXPECT_EQ(session.StatusBarText(), "Ready");
-    session.HighlightMenuItem(CMD_TOGGLE);
-    EXPECT_EQ(session.StatusBarText(), "A prompt and no tooltip");
+// The lock keys' panes follow what the display says at idle time; a display that cannot be asked
+// leaves them as they were. The prompts go to the toolkit with the buttons and the menu's items.
+TEST_F(LayerTest, StatusBarPanesFollowTheLockKeysAndPromptsComeFromTheCommandStrings) {
+    const auto panes = [&] {
+        const auto& bar =
+            dynamic_cast<const seam::StatusBarState&>(session.Native(frame->m_statusBar));
+        std::vector<std::string> texts;
+        for (std::size_t i = 1; i < bar.panes.size(); ++i)
+            texts.push_back(bar.panes[i].text);
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::optional<platform::native::LockKeys> locks;
+        Texts shown;
+    } steps[] = {
+        {"none on", platform::native::LockKeys{}, {"", "", ""}},
+        {"caps", platform::native::LockKeys{true, false, false}, {"CAP", "", ""}},
+        {"the display cannot be asked", std::nullopt, {"CAP", "", ""}},
+        {"num and scroll", platform::native::LockKeys{false, true, true}, {"", "NUM", "SCRL"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        seam::TheDesktop().locks = step.locks;
+        session.Pump();
+        EXPECT_EQ(panes(), step.shown);
+    }
 
-    // Each press of a lock key turns its pane on or off.
-    EXPECT_EQ(session.StatusBarText(1), "");
-    session.KeyClick(VK_CAPITAL);
-    EXPECT_EQ(session.StatusBarText(1), "CAP");
-    EXPECT_EQ(session.StatusBarText(2), "");
-    session.KeyClick(VK_CAPITAL);
-    EXPECT_EQ(session.StatusBarText(1), "");
+    const auto& toolBar = dynamic_cast<const seam::ToolBarState&>(session.Native(frame->m_toolBar));
+    ASSERT_EQ(toolBar.buttons.front().id, CMD_VIEW);
+    EXPECT_EQ(toolBar.buttons.front().prompt, "Runs the view's command");
+    const auto& menu = dynamic_cast<const seam::FrameState&>(session.Native(*frame)).menu;
+    ASSERT_EQ(menu.size(), 2u);
+    const auto toggle =
+        std::ranges::find(menu[0].items, CMD_TOGGLE, &platform::native::MenuItem::id);
+    ASSERT_NE(toggle, menu[0].items.end());
+    EXPECT_EQ(toggle->prompt, "A prompt and no tooltip");
 }
 
 TEST_F(LayerTest, ViewMenuTogglesTheBars) {
     EXPECT_TRUE(session.MenuItemChecked(ID_VIEW_TOOLBAR));
-    ASSERT_TRUE(session.ChooseMenuItem(ID_VIEW_TOOLBAR));
-    EXPECT_FALSE(session.IsVisible(frame->m_toolBar));
+    session.ChooseMenuItem(ID_VIEW_TOOLBAR);
+    EXPECT_FALSE(session.Native(frame->m_toolBar).OnScreen());
     EXPECT_FALSE(session.MenuItemChecked(ID_VIEW_TOOLBAR));
     EXPECT_FALSE(session.ClickToolbarButton(CMD_VIEW));
 
-    ASSERT_TRUE(session.ChooseMenuItem(ID_VIEW_TOOLBAR));
-    EXPECT_TRUE(session.IsVisible(frame->m_toolBar));
+    session.ChooseMenuItem(ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(session.Native(frame->m_toolBar).OnScreen());
     EXPECT_TRUE(session.ClickToolbarButton(CMD_VIEW));
     EXPECT_EQ(app.log, (Log{"view"}));
 }
 
-TEST_F(LayerTest, RightClickOnTheBarsOpensNoMenuOfBars) {
-    auto* window = qobject_cast<QMainWindow*>(platform::qt::NativeOf(frame)->Widget());
-    ASSERT_NE(window, nullptr);
-    QWidget* dialogBar = platform::qt::NativeOf(&frame->m_bar)->Widget();
-    const struct {
-        const char* name;
-        QWidget* widget;
-    } places[] = {
-        {"menu bar", window->menuBar()},
-        {"toolbar", platform::qt::NativeOf(&frame->m_toolBar)->Widget()},
-        {"dialog bar's grip", dialogBar->parentWidget() ? dialogBar->parentWidget() : dialogBar},
-    };
-    for (const auto& p : places) {
-        SCOPED_TRACE(p.name);
-        const QPoint at(2, 2);
-        QContextMenuEvent e(QContextMenuEvent::Mouse, at, p.widget->mapToGlobal(at));
-        QApplication::sendEvent(p.widget, &e);
-        QWidget* popup = QApplication::activePopupWidget();
-        EXPECT_EQ(popup, nullptr);
-        if (popup)
-            popup->close();
-    }
-}
-
 TEST_F(LayerTest, FrameTitleNamesTheDocument) {
-    EXPECT_EQ(session.WindowText(*frame), "Untitled - テスト");
+    EXPECT_EQ(cp932::ToUtf8(session.Native(*frame).text).value_or("?"), "Untitled - テスト");
     EXPECT_EQ(frame->GetActiveDocument(), view->GetDocument());
-    EXPECT_TRUE(session.IsVisible(*frame));
+    EXPECT_TRUE(session.Native(*frame).OnScreen());
 }
 
 TEST_F(LayerTest, CloseAsksToSaveAModifiedDocumentThenDestroysFrameBeforeChildren) {
@@ -261,7 +208,7 @@ TEST_F(LayerTest, CloseAsksToSaveAModifiedDocumentThenDestroysFrameBeforeChildre
 TEST(LayerStart, AFrameThatFailsToCreateEndsStartUp) {
     TestApp app;
     app.failFrame = true;
-    TestSession session(Resources());
+    SeamSession session(Resources());
     EXPECT_FALSE(session.Start());
     EXPECT_EQ(app.m_pMainWnd, nullptr);
     // The frame hears of its end first, while its view still exists.
@@ -272,7 +219,7 @@ TEST(LayerStart, AFrameThatFailsToCreateEndsStartUp) {
 
 TEST(LayerStart, UnregisterRemovesTheSettingsForTheNextStart) {
     TestApp app;
-    TestSession first(Resources());
+    SeamSession first(Resources());
     ASSERT_TRUE(first.Start());
     app.WriteProfileInt("Setting", "Value", 7);
     first.Close();
@@ -288,12 +235,12 @@ TEST(LayerStart, UnregisterRemovesTheSettingsForTheNextStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestSession session(Resources(), first.ConfigHome());
+        SeamSession session(Resources(), first.ConfigHome());
         EXPECT_FALSE(session.Start(c.args));
         EXPECT_EQ(session.Dialogs().asked.size(), c.messages);
     }
 
-    TestSession next(Resources(), first.ConfigHome());
+    SeamSession next(Resources(), first.ConfigHome());
     ASSERT_TRUE(next.Start());
     EXPECT_EQ(app.GetProfileInt("Setting", "Value", -1), -1);
 }

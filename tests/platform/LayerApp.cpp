@@ -144,6 +144,13 @@ const res::ResourceSet& Resources() {
     return set;
 }
 
+std::vector<StaticColours> ExpectedStaticColours() {
+    return {
+        {"the bar's own colours", IDC_MESSAGE, kRed, kWhite},
+        {"the default colours", IDC_LABEL, GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE)},
+    };
+}
+
 // ---- Bar
 
 const MessageMap* TestBar::GetThisMessageMap() {

@@ -2,6 +2,8 @@
 // A small application on the layer, with resources of its own: a frame with a toolbar, a status
 // bar and a dialog bar, a view and a document, each logging what reaches it.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,16 @@ inline constexpr auto kJapaneseCommand = cp932::ToCp932<
     "ああああああああああああああああああああああああああああああああああああああああ">();
 
 const res::ResourceSet& Resources();
+
+// The colours each static of the bar takes from it: the bar's own for its message, the system's
+// for the label.
+struct StaticColours {
+    const char* name;
+    UINT id;
+    COLORREF text;
+    COLORREF background;
+};
+std::vector<StaticColours> ExpectedStaticColours();
 
 // Logs a key message of a window: "down 41", "frame char 61".
 void LogKey(const char* window, UINT message, WPARAM wParam);
@@ -135,5 +147,29 @@ protected:
 inline TestApp& App() {
     return static_cast<TestApp&>(*AfxGetApp());
 }
+
+using Log = std::vector<std::string>;
+
+// One run of the fixture application per test on a session of a realisation (SeamFixture.h,
+// LayerFixture.h), the view with the focus and the log empty.
+template <class Session> class LayerTestOn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.Start());
+        view = app.View();
+        frame = app.Frame();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(frame, nullptr);
+        session.SetFocus(*view);
+        app.log.clear();
+    }
+
+    CWnd& Bar(UINT id) { return *frame->m_bar.GetDlgItem(static_cast<int>(id)); }
+
+    TestApp app;
+    Session session{Resources()};
+    TestView* view = nullptr;
+    TestFrame* frame = nullptr;
+};
 
 } // namespace layertest

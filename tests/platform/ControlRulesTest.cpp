@@ -1,5 +1,5 @@
 // The edit control's and the combo box's messages as the layer carries them out over the seam, for
-// a realisation whose native controls leave them to it (Win32); here the test realisation's.
+// a realisation whose native controls leave them to it (Win32, the test realisation).
 
 #include <gtest/gtest.h>
 

@@ -293,4 +293,41 @@ void EditRules::Paste(native::EditWindow& edit) {
     }
 }
 
+std::optional<LRESULT> HandleComboBoxMessage(native::ComboBoxWindow& combo, UINT message,
+                                             WPARAM wParam, LPARAM lParam) {
+    const LRESULT err = static_cast<int>(CB_ERR);
+    const auto index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    switch (message) {
+    case CB_ADDSTRING:
+        if (!lParam)
+            return err;
+        return combo.AddItem(*reinterpret_cast<const std::string_view*>(lParam));
+    case CB_GETCOUNT:
+        return combo.Count();
+    case CB_GETCURSEL:
+        return combo.Chosen() < 0 ? err : combo.Chosen();
+    case CB_SETCURSEL:
+        if (index < 0 || index >= combo.Count()) {
+            combo.Choose(-1);
+            return err;
+        }
+        combo.Choose(index);
+        return index;
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN: {
+        if (index < 0 || index >= combo.Count())
+            return err;
+        std::string text = combo.Item(index);
+        const auto length = static_cast<LRESULT>(text.size());
+        if (message == CB_GETLBTEXT && lParam)
+            *reinterpret_cast<CString*>(lParam) = CString(std::move(text));
+        return length;
+    }
+    case WM_SETTEXT:
+        return combo.IsEditable() ? std::nullopt : std::optional<LRESULT>(err);
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
-// The edit control's messages, carried out over the seam's EditWindow for a realisation whose
-// native control leaves them to the layer (Win32, the test realisation): the limit in bytes of code
-// page 932, its one change to undo, typing, the clipboard, what enters as "?". Positions are the
-// control's UTF-16 units, CR LF two.
+// The messages of the edit control and the combo box, carried out over the seam's EditWindow and
+// ComboBoxWindow, for a realisation whose native controls leave them to the layer (Win32): the
+// edit control's limit in bytes of code page 932, its one change to undo, typing, the clipboard,
+// what enters as "?"; the combo box's list. Positions are the control's UTF-16 units, CR LF two.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,5 +52,10 @@ private:
     bool m_changed = false;
     int m_depth = 0;
 };
+
+// The result of a combo box's message (CB_*, and WM_SETTEXT of a box without a field), nullopt
+// for the layer's default.
+std::optional<LRESULT> HandleComboBoxMessage(native::ComboBoxWindow& combo, UINT message,
+                                             WPARAM wParam, LPARAM lParam);
 
 } // namespace platform

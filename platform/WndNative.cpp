@@ -406,6 +406,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (const std::optional<LRESULT> result =
                     m_editRules->Handle(*edit, *m_owner, m_id, message, wParam, lParam))
                 return *result;
+    if (!m_ownMessages && m_kind == native::WindowKind::ComboBox)
+        if (auto* combo = dynamic_cast<native::ComboBoxWindow*>(m_window.get()))
+            if (const std::optional<LRESULT> result =
+                    platform::HandleComboBoxMessage(*combo, message, wParam, lParam))
+                return *result;
     switch (message) {
     case WM_SETTEXT:
         m_window->SetText(lParam ? *reinterpret_cast<const std::string_view*>(lParam)

@@ -23,11 +23,6 @@ public:
     }
     int GetCurSel() const;
     int GetCount() const;
-
-protected:
-    // The list's messages (CB_*) by the rules of Windows, over the seam's combo box; a
-    // realisation that still keeps them itself answers them first.
-    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 // Message parameters that carry texts: CB_ADDSTRING takes a std::string_view* in lParam;

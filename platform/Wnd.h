@@ -26,6 +26,10 @@ struct CRect {
 class CFrameWnd;
 class CWnd;
 
+namespace platform::native {
+class EditWindow;
+class ComboBoxWindow;
+} // namespace platform::native
 namespace platform {
 class EditRules;
 // The window a native window of the layer was made for: what a realisation that still speaks to
@@ -136,8 +140,11 @@ private:
     std::unique_ptr<platform::native::Window> m_window;
     // What of the messages the native window keeps (a control's own): asked before the default.
     platform::native::OwnMessages* m_ownMessages = nullptr;
-    // An edit control's own messages, where the native window leaves them to the layer.
+    // An edit control's own messages, where the native window leaves them to the layer, and the
+    // control they are carried out on; a combo box's list likewise. Found once, at creation.
     std::unique_ptr<platform::EditRules> m_editRules;
+    platform::native::EditWindow* m_ruledEdit = nullptr;
+    platform::native::ComboBoxWindow* m_ruledCombo = nullptr;
     // The window tree as the windows were made (a floating bar stays its frame's child).
     CWnd* m_parent = nullptr;
     std::vector<CWnd*> m_children;

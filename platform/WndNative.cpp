@@ -257,8 +257,15 @@ BOOL CWnd::CreateEx(UINT dwExStyle, std::string_view className, std::string_view
     m_window = std::move(window);
     m_ownMessages = dynamic_cast<native::OwnMessages*>(m_window.get());
     m_editRules.reset();
-    if (!m_ownMessages && *kind == native::WindowKind::Edit)
-        m_editRules = std::make_unique<platform::EditRules>();
+    m_ruledEdit = nullptr;
+    m_ruledCombo = nullptr;
+    if (!m_ownMessages && *kind == native::WindowKind::Edit) {
+        m_ruledEdit = dynamic_cast<native::EditWindow*>(m_window.get());
+        if (m_ruledEdit)
+            m_editRules = std::make_unique<platform::EditRules>();
+    }
+    if (!m_ownMessages && *kind == native::WindowKind::ComboBox)
+        m_ruledCombo = dynamic_cast<native::ComboBoxWindow*>(m_window.get());
     m_kind = *kind;
     m_style = cs.style;
     m_id = cs.id;
@@ -298,6 +305,8 @@ BOOL CWnd::DestroyWindow() {
     for (CWnd* child : children)
         child->DestroyWindow();
     m_ownMessages = nullptr;
+    m_ruledEdit = nullptr;
+    m_ruledCombo = nullptr;
     m_window.reset();
     SetParent(nullptr);
     m_destroying = false;
@@ -401,16 +410,14 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (const std::optional<std::intptr_t> result =
                 m_ownMessages->HandleMessage(message, wParam, lParam))
             return *result;
-    if (m_editRules)
-        if (auto* edit = dynamic_cast<native::EditWindow*>(m_window.get()))
-            if (const std::optional<LRESULT> result =
-                    m_editRules->Handle(*edit, *m_owner, m_id, message, wParam, lParam))
-                return *result;
-    if (!m_ownMessages && m_kind == native::WindowKind::ComboBox)
-        if (auto* combo = dynamic_cast<native::ComboBoxWindow*>(m_window.get()))
-            if (const std::optional<LRESULT> result =
-                    platform::HandleComboBoxMessage(*combo, message, wParam, lParam))
-                return *result;
+    if (m_editRules && m_ruledEdit)
+        if (const std::optional<LRESULT> result =
+                m_editRules->Handle(*m_ruledEdit, *m_owner, m_id, message, wParam, lParam))
+            return *result;
+    if (m_ruledCombo)
+        if (const std::optional<LRESULT> result =
+                platform::HandleComboBoxMessage(*m_ruledCombo, message, wParam, lParam))
+            return *result;
     switch (message) {
     case WM_SETTEXT:
         m_window->SetText(lParam ? *reinterpret_cast<const std::string_view*>(lParam)
